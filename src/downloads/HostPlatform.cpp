@@ -1,0 +1,45 @@
+#include "downloads/HostPlatform.h"
+
+#include <QSysInfo>
+
+HostPlatform HostPlatform::current()
+{
+#if defined(Q_OS_MACOS)
+    const Os os = Os::macOS;
+#else
+    const Os os = Os::linux;
+#endif
+    const QString cpu = QSysInfo::currentCpuArchitecture();
+    const Arch arch = (cpu == "arm64" || cpu == "arm") ? Arch::arm64 : Arch::x86_64;
+    return { os, arch };
+}
+
+QString HostPlatform::archName() const
+{
+    return arch == Arch::arm64 ? QStringLiteral("arm64") : QStringLiteral("x86_64");
+}
+
+QString HostPlatform::defaultDataFolder() const
+{
+    return os == Os::macOS ? QStringLiteral("Library/Application Support") : QStringLiteral(".local/share");
+}
+
+QString HostPlatform::revealLabel() const
+{
+    return os == Os::macOS ? QStringLiteral("Reveal in Finder") : QStringLiteral("Show in File Manager");
+}
+
+QString HostPlatform::graphicsHint() const
+{
+    return os == Os::macOS
+        ? QStringLiteral("The graphics system reported a problem. The game may need a faster Mac or a newer macOS.")
+        : QStringLiteral("The graphics system reported a problem. The game may need a faster graphics card or newer "
+                         "graphics drivers.");
+}
+
+QString HostPlatform::hardwareHint() const
+{
+    return os == Os::macOS
+        ? QStringLiteral("This is a 3D game: it runs best on a fast Mac (Apple silicon recommended).")
+        : QStringLiteral("This is a 3D game: it runs best on a fast computer with a dedicated graphics card.");
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/Callbacks.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+class QProcess;
+
+// Runs one child program to its end and hands every line of its merged output to `onLine`, in order.
+class ManagedProcess : public QObject
+{
+    Q_OBJECT
+public:
+    ManagedProcess(QString executable, QStringList arguments, LineCallback onLine, QObject* parent = nullptr);
+    // A child still running is sent the terminate signal and let go, never killed.
+    ~ManagedProcess() override;
+
+    // Variables added to the inherited environment for this child.
+    void addEnvironment(const QString& name, const QString& value);
+
+    // The termination status: the exit code, or the signal number when a signal ended the child.
+    // Returns only after every line has been delivered; throws PlatformError when the child cannot start.
+    QCoro::Task<int> run();
+    void terminate();
+    bool isRunning() const;
+};

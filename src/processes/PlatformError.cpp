@@ -1,0 +1,13 @@
+#include "processes/PlatformError.h"
+
+PlatformError::PlatformError(QString text, QNetworkReply::NetworkError code)
+    : description(std::move(text))
+    , networkError(code)
+    , m_utf8(description.toUtf8())
+{
+}
+
+const char* PlatformError::what() const noexcept
+{
+    return m_utf8.constData();
+}

@@ -1,0 +1,5 @@
+// Placeholder: replaced by the engine stand-in.
+int main()
+{
+    return 0;
+}
