@@ -1,0 +1,39 @@
+#pragma once
+
+#include "project/Submodule.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What the launcher knows about the downloaded game project; cached as "info.json".
+struct ProjectInfo
+{
+    static QString defaultCopyright();
+    static QString defaultTagline();
+
+    QString name = QStringLiteral("Tarvel");
+    qint64 configVersion = 5;
+    QStringList features;
+    std::optional<QString> godotVersion = QStringLiteral("4.3");
+    bool usesCSharp = false;
+    QString mainScene;
+    QString licenseName = QStringLiteral("MIT License");
+    QString copyright = defaultCopyright();
+    QString tagline = defaultTagline();
+    QStringList controls;
+    QList<Submodule> submodules;
+    QStringList addons;
+    QString repoRoot;
+
+    static const ProjectInfo& placeholder();
+
+    // A compact UTF-8 JSON object, one key per field; "godotVersion" only when present.
+    QByteArray toJson() const;
+    // All or nothing: any missing key or wrong type gives no record.
+    static std::optional<ProjectInfo> fromJson(const QByteArray& bytes);
+
+    friend bool operator==(const ProjectInfo&, const ProjectInfo&) = default;
+};
