@@ -1,0 +1,140 @@
+#include "core/AppModel.h"
+
+#include "core/SavesFolder.h"
+#include "downloads/Paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+const QString fullscreenKey = QStringLiteral("fullscreen");
+const QString resolutionKey = QStringLiteral("resolution");
+
+QSettings settingsStore()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tarvel"),
+                     QStringLiteral("Tarvel Launcher"));
+}
+
+// Only a regular file is read: a pipe in its place would block the start.
+std::optional<QByteArray> readRegularFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+} // namespace
+
+AppModel::AppModel(Desktop& desktop, CodeHost codeHost, QObject* parent)
+    : QObject(parent)
+    , m_desktop(desktop)
+    , m_codeHost(std::move(codeHost))
+{
+    loadSettings();
+    loadCachedInfo();
+    refreshState();
+}
+
+void AppModel::loadSettings()
+{
+    // Read without writing back: an unknown stored size stays in the store until the user picks one.
+    QSettings settings = settingsStore();
+    m_fullscreen = settings.value(fullscreenKey, false).toBool();
+    const QString storedSize = settings.value(resolutionKey, QString()).toString();
+    m_resolution = ResolutionChoice::fromRawValue(storedSize).value_or(ResolutionChoice::gameDefault);
+}
+
+void AppModel::loadCachedInfo()
+{
+    if (const auto bytes = readRegularFile(Paths::root() + QStringLiteral("/info.json"))) {
+        if (auto cached = ProjectInfo::fromJson(*bytes))
+            m_info = std::move(*cached);
+    }
+}
+
+void AppModel::setFullscreen(bool on)
+{
+    const bool changed = m_fullscreen != on;
+    m_fullscreen = on;
+    settingsStore().setValue(fullscreenKey, on);
+    if (changed)
+        emit fullscreenChanged();
+}
+
+void AppModel::setResolution(ResolutionChoice choice)
+{
+    const bool changed = m_resolution != choice;
+    m_resolution = choice;
+    settingsStore().setValue(resolutionKey, choice.rawValue());
+    if (changed)
+        emit resolutionChanged();
+}
+
+bool AppModel::gameRunning() const
+{
+    return m_state.is(AppState::Kind::starting) || m_state.is(AppState::Kind::playing);
+}
+
+bool AppModel::canCancel() const
+{
+    return m_state.is(AppState::Kind::downloading) || m_state.is(AppState::Kind::settingUp);
+}
+
+QString AppModel::savesFolder() const
+{
+    return SavesFolder::location(m_info.name);
+}
+
+void AppModel::setState(AppState state)
+{
+    if (m_state == state)
+        return;
+    m_state = std::move(state);
+    emit stateChanged();
+}
+
+void AppModel::setStepText(QString text)
+{
+    if (m_stepText == text)
+        return;
+    m_stepText = std::move(text);
+    emit stepTextChanged();
+}
+
+void AppModel::setProgress(std::optional<double> fraction)
+{
+    if (m_progress == fraction)
+        return;
+    m_progress = fraction;
+    emit progressChanged();
+}
+
+void AppModel::setDetail(QString text)
+{
+    if (m_detail == text)
+        return;
+    m_detail = std::move(text);
+    emit detailChanged();
+}
+
+void AppModel::setFailure(std::optional<FailureReport> report)
+{
+    if (m_failure == report)
+        return;
+    m_failure = std::move(report);
+    emit failureChanged();
+}
+
+void AppModel::setInfo(ProjectInfo info)
+{
+    if (m_info == info)
+        return;
+    m_info = std::move(info);
+    emit infoChanged();
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/AppState.h"
+#include "core/Callbacks.h"
+#include "core/FailureReport.h"
+#include "core/ResolutionChoice.h"
+#include "downloads/CodeHost.h"
+#include "processes/GameRunner.h"
+#include "processes/LogStore.h"
+#include "project/ProjectInfo.h"
+
+#include <QObject>
+#include <optional>
+
+class Desktop;
+class StatusBox;
+
+// The one observable model the window shows: state, progress, the project, the settings and the log.
+class AppModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(AppState state READ state NOTIFY stateChanged)
+    Q_PROPERTY(QString stepText READ stepText NOTIFY stepTextChanged)
+    Q_PROPERTY(std::optional<double> progress READ progress NOTIFY progressChanged)
+    Q_PROPERTY(QString detail READ detail NOTIFY detailChanged)
+    Q_PROPERTY(std::optional<FailureReport> failure READ failure NOTIFY failureChanged)
+    Q_PROPERTY(ProjectInfo info READ info NOTIFY infoChanged)
+    Q_PROPERTY(bool fullscreen READ fullscreen WRITE setFullscreen NOTIFY fullscreenChanged)
+    Q_PROPERTY(ResolutionChoice resolution READ resolution WRITE setResolution NOTIFY resolutionChanged)
+
+public:
+    explicit AppModel(Desktop& desktop, CodeHost codeHost = {}, QObject* parent = nullptr);
+
+    AppState state() const { return m_state; }
+    QString stepText() const { return m_stepText; }
+    std::optional<double> progress() const { return m_progress; }
+    QString detail() const { return m_detail; }
+    std::optional<FailureReport> failure() const { return m_failure; }
+    ProjectInfo info() const { return m_info; }
+    bool fullscreen() const { return m_fullscreen; }
+    ResolutionChoice resolution() const { return m_resolution; }
+
+    // Each stores the value and writes it to the settings store at once.
+    void setFullscreen(bool on);
+    void setResolution(ResolutionChoice choice);
+
+    bool gameRunning() const;
+    bool canCancel() const;
+    QString savesFolder() const;
+
+    LogStore& log() { return m_log; }
+    GameRunner& runner() { return m_runner; }
+    const CodeHost& codeHost() const { return m_codeHost; }
+
+    // Report channels for background work: callable from any thread, applied on the model's thread in order.
+    ProgressCallback progressHandler();
+    LineCallback lineSink();
+    void updateProgress(qint64 received, qint64 expected, double bytesPerSecond);
+
+    // Works out from disk whether the game can be played.
+    void refreshState();
+
+signals:
+    void stateChanged();
+    void stepTextChanged();
+    void progressChanged();
+    void detailChanged();
+    void failureChanged();
+    void infoChanged();
+    void fullscreenChanged();
+    void resolutionChanged();
+
+private:
+    friend class StatusBox;
+
+    void loadSettings();
+    void loadCachedInfo();
+    bool engineInstalledFor(const ProjectInfo& info) const;
+
+    void setState(AppState state);
+    void setStepText(QString text);
+    void setProgress(std::optional<double> fraction);
+    void setDetail(QString text);
+    void setFailure(std::optional<FailureReport> report);
+    void setInfo(ProjectInfo info);
+
+    Desktop& m_desktop;
+    CodeHost m_codeHost;
+
+    AppState m_state;
+    QString m_stepText;
+    std::optional<double> m_progress;
+    QString m_detail;
+    std::optional<FailureReport> m_failure;
+    ProjectInfo m_info = ProjectInfo::placeholder();
+    bool m_fullscreen = false;
+    ResolutionChoice m_resolution;
+
+    LogStore m_log;
+    GameRunner m_runner;
+    std::optional<QString> m_projectURL;
+};

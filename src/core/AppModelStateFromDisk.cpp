@@ -1,0 +1,26 @@
+#include "core/AppModel.h"
+
+#include "downloads/Paths.h"
+#include "engine/EngineManager.h"
+#include "processes/SetupError.h"
+#include "project/ProjectInspector.h"
+
+void AppModel::refreshState()
+{
+    m_projectURL = ProjectInspector::findProject(Paths::root() + QStringLiteral("/Game"));
+    const bool playable = m_projectURL && engineInstalledFor(m_info);
+    setState(playable ? AppState::ready() : AppState::notDownloaded());
+    setStepText({});
+    setProgress(std::nullopt);
+    setDetail({});
+}
+
+bool AppModel::engineInstalledFor(const ProjectInfo& info) const
+{
+    try {
+        return EngineManager::binary(EngineManager::spec(info)).has_value();
+    } catch (const SetupError&) {
+        // A project no engine can run counts as missing its engine; the reason shows when Play is pressed.
+        return false;
+    }
+}

@@ -1,0 +1,12 @@
+#include "core/ByteCount.h"
+
+#include <QLocale>
+
+namespace ByteCount {
+
+QString format(qint64 bytes)
+{
+    return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+}
+
+} // namespace ByteCount

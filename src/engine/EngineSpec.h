@@ -1,0 +1,20 @@
+#pragma once
+
+#include "downloads/HostPlatform.h"
+
+#include <QString>
+
+// One official engine build: the release name and whether it is the build with C# support.
+struct EngineSpec
+{
+    QString version;
+    bool mono = false;
+
+    // The release archive's file name for the platform.
+    QString zipName(const HostPlatform& platform = HostPlatform::current()) const;
+    // The build's folder name inside "Engine", which also names its import marker.
+    QString folderName() const;
+    QString folder() const;
+
+    friend bool operator==(const EngineSpec&, const EngineSpec&) = default;
+};
