@@ -1,0 +1,406 @@
+#include "RecordingDesktop.h"
+#include "TestFiles.h"
+#include "TestMain.h"
+#include "core/AppModel.h"
+#include "core/SavesFolder.h"
+#include "core/StatusBox.h"
+#include "downloads/Paths.h"
+#include "engine/EngineManager.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QThread>
+#include <sys/stat.h>
+
+namespace {
+
+QSettings store()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvel", "Tarvel Launcher");
+}
+
+QString infoJsonPath()
+{
+    return Paths::root() + "/info.json";
+}
+
+void installProject(const QByteArray& projectFile = "config/name=\"Tarvel\"\n")
+{
+    TestFiles::write(Paths::root() + "/Game/godot-tarvel-main/project.godot", projectFile);
+}
+
+void installEngine(const EngineSpec& spec)
+{
+    TestFiles::writeExecutable(spec.folder() + "/Godot_v" + spec.version + "_linux." + HostPlatform::current().archName());
+}
+
+// Runs `work` on another thread and waits for it, so its reports are queued for the main thread.
+template<class Work> void fromWorkerThread(Work work)
+{
+    QThread* thread = QThread::create(work);
+    thread->start();
+    thread->wait();
+    delete thread;
+}
+
+} // namespace
+
+class TestAppModel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void init();
+
+    void startsWithStoredSettings_data();
+    void startsWithStoredSettings();
+    void unknownSizeStaysStoredUntilPicked();
+    void settingsAreWrittenOnEverySet();
+    void brokenSettingsStoreGivesDefaults();
+    void startsWithCachedDescriptionOrPlaceholder_data();
+    void startsWithCachedDescriptionOrPlaceholder();
+
+    void progressReportsBecomeProgressAndDetail_data();
+    void progressReportsBecomeProgressAndDetail();
+    void reportsFromOtherThreadsArriveInOrder();
+    void reportsForAGoneModelDoNothing();
+    void statusTextsShowAsDownloadingStep();
+
+    void stateFromDisk_data();
+    void stateFromDisk();
+    void refreshForgetsADeletedGame();
+
+    void savesFolderNamedAsTheEngineNamesIt_data();
+    void savesFolderNamedAsTheEngineNamesIt();
+    void savesFolderLocation();
+
+private:
+    RecordingDesktop m_desktop;
+};
+
+void TestAppModel::init()
+{
+    TestFiles::clearLauncherFolder();
+    store().clear();
+    store().sync();
+}
+
+void TestAppModel::startsWithStoredSettings_data()
+{
+    QTest::addColumn<QVariant>("fullscreen"); // invalid: key missing
+    QTest::addColumn<QVariant>("resolution");
+    QTest::addColumn<bool>("expectedFullscreen");
+    QTest::addColumn<ResolutionChoice>("expectedResolution");
+    QTest::newRow("nothing stored") << QVariant() << QVariant() << false
+                                    << ResolutionChoice(ResolutionChoice::gameDefault);
+    QTest::newRow("full screen, 1080") << QVariant(true) << QVariant("1920x1080") << true
+                                       << ResolutionChoice(ResolutionChoice::r1080);
+    QTest::newRow("windowed, 720") << QVariant(false) << QVariant("1280x720") << false
+                                   << ResolutionChoice(ResolutionChoice::r720);
+    QTest::newRow("empty size text") << QVariant() << QVariant("") << false
+                                     << ResolutionChoice(ResolutionChoice::gameDefault);
+    QTest::newRow("unknown size text") << QVariant() << QVariant("800x600") << false
+                                       << ResolutionChoice(ResolutionChoice::gameDefault);
+    QTest::newRow("size text almost right")
+        << QVariant() << QVariant("1280X720") << false << ResolutionChoice(ResolutionChoice::gameDefault);
+}
+
+void TestAppModel::startsWithStoredSettings()
+{
+    QFETCH(QVariant, fullscreen);
+    QFETCH(QVariant, resolution);
+    QFETCH(bool, expectedFullscreen);
+    QFETCH(ResolutionChoice, expectedResolution);
+    {
+        QSettings settings = store();
+        if (fullscreen.isValid())
+            settings.setValue("fullscreen", fullscreen);
+        if (resolution.isValid())
+            settings.setValue("resolution", resolution);
+    }
+    AppModel model(m_desktop);
+    QCOMPARE(model.fullscreen(), expectedFullscreen);
+    QCOMPARE(model.resolution(), expectedResolution);
+}
+
+void TestAppModel::unknownSizeStaysStoredUntilPicked()
+{
+    store().setValue("resolution", "800x600");
+    AppModel model(m_desktop);
+    QCOMPARE(store().value("resolution").toString(), "800x600");
+    model.setResolution(ResolutionChoice::gameDefault);
+    QCOMPARE(store().value("resolution").toString(), "");
+    QVERIFY(store().contains("resolution"));
+}
+
+void TestAppModel::settingsAreWrittenOnEverySet()
+{
+    AppModel model(m_desktop);
+    QSignalSpy fullscreenChanged(&model, &AppModel::fullscreenChanged);
+    model.setFullscreen(true);
+    QCOMPARE(store().value("fullscreen").toBool(), true);
+    model.setResolution(ResolutionChoice::r1440);
+    QCOMPARE(store().value("resolution").toString(), "2560x1440");
+    store().remove("fullscreen");
+    model.setFullscreen(true); // unchanged, still written
+    QCOMPARE(store().value("fullscreen").toBool(), true);
+    QCOMPARE(fullscreenChanged.count(), 1);
+
+    AppModel restarted(m_desktop);
+    QCOMPARE(restarted.fullscreen(), true);
+    QCOMPARE(restarted.resolution(), ResolutionChoice(ResolutionChoice::r1440));
+}
+
+void TestAppModel::brokenSettingsStoreGivesDefaults()
+{
+    const QString file = store().fileName();
+    TestFiles::write(file, QByteArray("\xff\xfe[general\x00\nfullscreen=\x01\x02\nresolution", 40));
+    {
+        AppModel model(m_desktop);
+        QCOMPARE(model.fullscreen(), false);
+        QCOMPARE(model.resolution(), ResolutionChoice(ResolutionChoice::gameDefault));
+    }
+    QFile::remove(file);
+    QVERIFY(QDir().mkpath(file)); // a folder where the store's file should be
+    AppModel model(m_desktop);
+    QCOMPARE(model.fullscreen(), false);
+    model.setFullscreen(true); // cannot be saved; must not fail either
+    QCOMPARE(model.fullscreen(), true);
+    QDir(file).removeRecursively();
+}
+
+void TestAppModel::startsWithCachedDescriptionOrPlaceholder_data()
+{
+    QTest::addColumn<QString>("kind"); // file, folder, fifo, none
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expectedName");
+    ProjectInfo cached;
+    cached.name = "Tarvel Remastered";
+    cached.godotVersion = std::nullopt;
+    cached.submodules = { { "addons/x", "https://github.com/a/x.git" } };
+    const QByteArray valid = cached.toJson();
+    QTest::newRow("valid cache") << "file" << valid << "Tarvel Remastered";
+    QTest::newRow("no file") << "none" << QByteArray() << "Tarvel";
+    QTest::newRow("not JSON") << "file" << QByteArray("{\"name\": ") << "Tarvel";
+    QTest::newRow("missing key") << "file" << QByteArray(valid).replace("\"repoRoot\"", "\"elsewhere\"") << "Tarvel";
+    QTest::newRow("wrong type") << "file" << QByteArray(valid).replace("\"usesCSharp\":false", "\"usesCSharp\":0")
+                                << "Tarvel";
+    QTest::newRow("add-on without url") << "file"
+                                        << QByteArray(valid).replace("\"url\":\"https://github.com/a/x.git\"",
+                                                                     "\"u\":1")
+                                        << "Tarvel";
+    QTest::newRow("binary garbage") << "file" << QByteArray("\x00\xff\xfe\x01", 4) << "Tarvel";
+    QTest::newRow("a folder instead") << "folder" << QByteArray() << "Tarvel";
+    QTest::newRow("a pipe instead") << "fifo" << QByteArray() << "Tarvel";
+}
+
+void TestAppModel::startsWithCachedDescriptionOrPlaceholder()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expectedName);
+    QDir().mkpath(Paths::root());
+    if (kind == "file")
+        TestFiles::write(infoJsonPath(), content);
+    else if (kind == "folder")
+        QDir().mkpath(infoJsonPath());
+    else if (kind == "fifo")
+        QCOMPARE(mkfifo(QFile::encodeName(infoJsonPath()).constData(), 0600), 0);
+
+    AppModel model(m_desktop);
+    QCOMPARE(model.info().name, expectedName);
+    if (expectedName == "Tarvel")
+        QCOMPARE(model.info(), ProjectInfo::placeholder());
+    else
+        QCOMPARE(model.info(), *ProjectInfo::fromJson(content));
+    QVERIFY(model.log().lines().isEmpty());
+    QVERIFY(m_desktop.alerts.isEmpty());
+}
+
+void TestAppModel::progressReportsBecomeProgressAndDetail_data()
+{
+    QTest::addColumn<qint64>("received");
+    QTest::addColumn<qint64>("expected");
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<std::optional<double>>("progress");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("known size") << qint64(1500000) << qint64(110000000) << 250000.9 << std::optional(1500000.0 / 110e6)
+                                << "1.5 MB of 110.0 MB · 250.0 kB/s";
+    QTest::newRow("size not announced") << qint64(500) << qint64(-1) << 250.0 << std::optional<double>()
+                                        << "500 bytes · 250 bytes/s";
+    QTest::newRow("size zero") << qint64(0) << qint64(0) << 0.0 << std::optional<double>() << "0 bytes · 0 bytes/s";
+    QTest::newRow("more than announced") << qint64(3000) << qint64(2000) << 1999.99 << std::optional(1.5)
+                                         << "3.0 kB of 2.0 kB · 1.9 kB/s";
+}
+
+void TestAppModel::progressReportsBecomeProgressAndDetail()
+{
+    QFETCH(qint64, received);
+    QFETCH(qint64, expected);
+    QFETCH(double, speed);
+    QFETCH(std::optional<double>, progress);
+    QFETCH(QString, detail);
+    AppModel model(m_desktop);
+    model.progressHandler()(received, expected, speed);
+    QCOMPARE(model.progress(), progress);
+    QCOMPARE(model.detail(), detail);
+    QCOMPARE(model.state(), AppState::notDownloaded());
+}
+
+void TestAppModel::reportsFromOtherThreadsArriveInOrder()
+{
+    AppModel model(m_desktop);
+    const ProgressCallback progress = model.progressHandler();
+    const LineCallback lines = model.lineSink();
+    fromWorkerThread([&] {
+        for (int i = 1; i <= 1000; ++i)
+            lines(QString::number(i));
+        progress(10, 100, 1);
+        progress(20, 100, 1);
+    });
+    QVERIFY(model.log().lines().isEmpty()); // queued, not applied on the worker
+    QTRY_COMPARE(model.log().count(), 1000);
+    QTRY_COMPARE(model.progress(), std::optional(0.2));
+    const QStringList logged = model.log().lines();
+    for (int i = 0; i < 1000; ++i)
+        QCOMPARE(logged.at(i), QString::number(i + 1));
+}
+
+void TestAppModel::reportsForAGoneModelDoNothing()
+{
+    auto* model = new AppModel(m_desktop);
+    const ProgressCallback progress = model->progressHandler();
+    const LineCallback lines = model->lineSink();
+    auto* box = new StatusBox(model);
+    fromWorkerThread([&] {
+        progress(1, 2, 3);
+        lines("late");
+        box->set("Unpacking the engine");
+    });
+    delete box;
+    delete model;
+    progress(1, 2, 3);
+    lines("later");
+    QCoreApplication::processEvents(); // the queued jobs find nothing and must not touch freed memory
+    StatusBox orphan(nullptr);
+    orphan.set("nobody listens");
+}
+
+void TestAppModel::statusTextsShowAsDownloadingStep()
+{
+    AppModel model(m_desktop);
+    model.progressHandler()(5, 10, 1);
+    const QString before = model.detail();
+    StatusBox box(&model);
+    box.set("Step 2 of 3 · Unpacking the engine");
+    QCOMPARE(model.stepText(), "Step 2 of 3 · Unpacking the engine");
+    QCOMPARE(model.state(), AppState::downloading("Step 2 of 3 · Unpacking the engine"));
+    QCOMPARE(model.progress(), std::nullopt);
+    QCOMPARE(model.detail(), before);
+    QVERIFY(model.canCancel());
+    QVERIFY(!model.gameRunning());
+}
+
+void TestAppModel::stateFromDisk_data()
+{
+    QTest::addColumn<bool>("project");
+    QTest::addColumn<QString>("installedEngine"); // a version, "" for none
+    QTest::addColumn<QByteArray>("cache"); // "" for none
+    QTest::addColumn<bool>("ready");
+    ProjectInfo noVersion;
+    noVersion.godotVersion = std::nullopt;
+    ProjectInfo godot3;
+    godot3.configVersion = 4;
+    ProjectInfo v42;
+    v42.godotVersion = "4.2";
+    QTest::newRow("nothing on disk") << false << "" << QByteArray() << false;
+    QTest::newRow("engine without game") << false << "4.3-stable" << QByteArray() << false;
+    QTest::newRow("game without engine") << true << "" << QByteArray() << false;
+    QTest::newRow("game and placeholder's engine") << true << "4.3-stable" << QByteArray() << true;
+    QTest::newRow("cached version needs another engine") << true << "4.3-stable" << v42.toJson() << false;
+    QTest::newRow("cached version's engine") << true << "4.2-stable" << v42.toJson() << true;
+    QTest::newRow("no version declared") << true << "4.3-stable" << noVersion.toJson() << false;
+    QTest::newRow("older generation") << true << "4.3-stable" << godot3.toJson() << false;
+}
+
+void TestAppModel::stateFromDisk()
+{
+    QFETCH(bool, project);
+    QFETCH(QString, installedEngine);
+    QFETCH(QByteArray, cache);
+    QFETCH(bool, ready);
+    if (project)
+        installProject();
+    if (!installedEngine.isEmpty())
+        installEngine({ installedEngine, false });
+    if (!cache.isEmpty())
+        TestFiles::write(infoJsonPath(), cache);
+    AppModel model(m_desktop);
+    QCOMPARE(model.state(), ready ? AppState::ready() : AppState::notDownloaded());
+    QCOMPARE(model.stepText(), QString());
+    QCOMPARE(model.progress(), std::nullopt);
+    QCOMPARE(model.detail(), QString());
+    QVERIFY(!model.canCancel());
+    QVERIFY(!model.gameRunning());
+}
+
+void TestAppModel::refreshForgetsADeletedGame()
+{
+    installProject();
+    installEngine({ "4.3-stable", false });
+    AppModel model(m_desktop);
+    QCOMPARE(model.state(), AppState::ready());
+    model.progressHandler()(1, 2, 1);
+    QSignalSpy stateChanged(&model, &AppModel::stateChanged);
+    QDir(Paths::root() + "/Game").removeRecursively();
+    model.refreshState();
+    QCOMPARE(model.state(), AppState::notDownloaded());
+    QCOMPARE(stateChanged.count(), 1);
+    QCOMPARE(model.progress(), std::nullopt);
+    QCOMPARE(model.detail(), QString());
+}
+
+void TestAppModel::savesFolderNamedAsTheEngineNamesIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain") << "Tarvel"
+                           << "Tarvel";
+    QTest::newRow("colon and slash") << "Tarvel: Part 1/2"
+                                     << "Tarvel- Part 1-2";
+    QTest::newRow("every unsafe character") << "a:*?\"<>|/\\b"
+                                            << "a---------b";
+    QTest::newRow("trailing dots") << "Tarvel..."
+                                   << "Tarvel";
+    QTest::newRow("dots only") << "..."
+                               << "[unnamed project]";
+    QTest::newRow("empty") << ""
+                           << "[unnamed project]";
+    QTest::newRow("parent folder") << ".."
+                                   << "[unnamed project]";
+    QTest::newRow("dots inside kept") << "v1.2 final"
+                                      << "v1.2 final";
+}
+
+void TestAppModel::savesFolderNamedAsTheEngineNamesIt()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, folder);
+    QCOMPARE(SavesFolder::folderName(name), folder);
+}
+
+void TestAppModel::savesFolderLocation()
+{
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    AppModel model(m_desktop);
+    QCOMPARE(model.savesFolder(), dataHome + "/godot/app_userdata/Tarvel");
+    QCOMPARE(SavesFolder::location("A/B", { HostPlatform::Os::macOS, HostPlatform::Arch::arm64 }),
+             QDir::homePath() + "/Library/Application Support/Godot/app_userdata/A-B");
+    qputenv("XDG_DATA_HOME", "relative/folder");
+    QCOMPARE(SavesFolder::location("Tarvel"), QDir::homePath() + "/.local/share/godot/app_userdata/Tarvel");
+    qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+}
+
+TARVEL_TEST_MAIN(TestAppModel)
+#include "tst_AppModel.moc"

@@ -1,0 +1,156 @@
+#include "TestFiles.h"
+#include "TestMain.h"
+#include "downloads/Paths.h"
+#include "engine/EngineManager.h"
+#include "processes/SetupError.h"
+
+#include <QFile>
+
+using Os = HostPlatform::Os;
+using Arch = HostPlatform::Arch;
+
+class TestEngineManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { TestFiles::clearLauncherFolder(); }
+    void chooseBuild_data();
+    void chooseBuild();
+    void archiveNames_data();
+    void archiveNames();
+    void buildFolders();
+    void findInstalledProgram_data();
+    void findInstalledProgram();
+};
+
+void TestEngineManager::chooseBuild_data()
+{
+    QTest::addColumn<qint64>("configVersion");
+    QTest::addColumn<QString>("godotVersion"); // empty: none declared
+    QTest::addColumn<bool>("usesCSharp");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("error");
+    const QString godot3 = "This game was made with Godot 3 (config_version 4). This app only runs Godot 4 games.";
+    const QString noVersion = "The game's project.godot does not say which Godot version it needs.";
+    QTest::newRow("standard") << qint64(5) << "4.3" << false << "4.3-stable"
+                              << "";
+    QTest::newRow("C#") << qint64(5) << "4.3" << true << "4.3-stable"
+                        << "";
+    QTest::newRow("three-part version") << qint64(5) << "4.2.1" << false << "4.2.1-stable"
+                                        << "";
+    QTest::newRow("older generation wins over a version") << qint64(4) << "3.5" << false << "" << godot3;
+    QTest::newRow("older generation without a version") << qint64(4) << "" << false << "" << godot3;
+    QTest::newRow("negative generation")
+        << qint64(-2) << "4.3" << false << ""
+        << "This game was made with Godot 3 (config_version -2). This app only runs Godot 4 games.";
+    QTest::newRow("no version declared") << qint64(5) << "" << false << "" << noVersion;
+    QTest::newRow("newer generation") << qint64(6) << "4.5" << false << "4.5-stable"
+                                      << "";
+}
+
+void TestEngineManager::chooseBuild()
+{
+    QFETCH(qint64, configVersion);
+    QFETCH(QString, godotVersion);
+    QFETCH(bool, usesCSharp);
+    QFETCH(QString, version);
+    QFETCH(QString, error);
+    ProjectInfo info;
+    info.configVersion = configVersion;
+    info.godotVersion = godotVersion.isEmpty() ? std::nullopt : std::optional(godotVersion);
+    info.usesCSharp = usesCSharp;
+    try {
+        const EngineSpec spec = EngineManager::spec(info);
+        QVERIFY2(error.isEmpty(), "expected a refusal");
+        QCOMPARE(spec, (EngineSpec { version, usesCSharp }));
+    } catch (const SetupError& refusal) {
+        QCOMPARE(refusal.message, error);
+    }
+}
+
+void TestEngineManager::archiveNames_data()
+{
+    QTest::addColumn<bool>("mono");
+    QTest::addColumn<int>("os");
+    QTest::addColumn<int>("arch");
+    QTest::addColumn<QString>("zipName");
+    QTest::newRow("mac") << false << int(Os::macOS) << int(Arch::arm64) << "Godot_v4.3-stable_macos.universal.zip";
+    QTest::newRow("mac C#") << true << int(Os::macOS) << int(Arch::x86_64)
+                            << "Godot_v4.3-stable_mono_macos.universal.zip";
+    QTest::newRow("linux x86_64") << false << int(Os::linux) << int(Arch::x86_64)
+                                  << "Godot_v4.3-stable_linux.x86_64.zip";
+    QTest::newRow("linux x86_64 C#") << true << int(Os::linux) << int(Arch::x86_64)
+                                     << "Godot_v4.3-stable_mono_linux_x86_64.zip";
+    QTest::newRow("linux arm64") << false << int(Os::linux) << int(Arch::arm64) << "Godot_v4.3-stable_linux.arm64.zip";
+    QTest::newRow("linux arm64 C#") << true << int(Os::linux) << int(Arch::arm64)
+                                    << "Godot_v4.3-stable_mono_linux_arm64.zip";
+}
+
+void TestEngineManager::archiveNames()
+{
+    QFETCH(bool, mono);
+    QFETCH(int, os);
+    QFETCH(int, arch);
+    QFETCH(QString, zipName);
+    const EngineSpec spec { "4.3-stable", mono };
+    QCOMPARE(spec.zipName({ Os(os), Arch(arch) }), zipName);
+}
+
+void TestEngineManager::buildFolders()
+{
+    QCOMPARE(EngineManager::spec(ProjectInfo::placeholder()).folder(), Paths::root() + "/Engine/4.3-stable");
+    QCOMPARE((EngineSpec { "4.3-stable", true }).folder(), Paths::root() + "/Engine/4.3-stable-mono");
+    QCOMPARE((EngineSpec { "4.3-stable", true }).folderName(), "4.3-stable-mono");
+}
+
+void TestEngineManager::findInstalledProgram_data()
+{
+    QTest::addColumn<int>("os");
+    QTest::addColumn<bool>("mono");
+    QTest::addColumn<QStringList>("executables"); // relative to the build folder
+    QTest::addColumn<QStringList>("plainFiles");
+    QTest::addColumn<QString>("found"); // empty: nothing
+    const int mac = int(Os::macOS);
+    const int linux = int(Os::linux);
+    const QString macProgram = "Godot.app/Contents/MacOS/Godot";
+    QTest::newRow("mac bundle") << mac << false << QStringList { macProgram } << QStringList() << macProgram;
+    QTest::newRow("mac: only the second bundle has the program")
+        << mac << false << QStringList { "Second.app/Contents/MacOS/Godot" }
+        << QStringList { "First.app/Contents/Info.plist" } << "Second.app/Contents/MacOS/Godot";
+    QTest::newRow("mac: not executable") << mac << false << QStringList() << QStringList { macProgram } << "";
+    QTest::newRow("mac: bundle suffix is case-sensitive")
+        << mac << false << QStringList { "Godot.APP/Contents/MacOS/Godot" } << QStringList() << "";
+    QTest::newRow("mac: nothing installed") << mac << false << QStringList() << QStringList() << "";
+    QTest::newRow("linux standard") << linux << false << QStringList { "Godot_v4.3-stable_linux.x86_64" }
+                                    << QStringList() << "Godot_v4.3-stable_linux.x86_64";
+    QTest::newRow("linux C#")
+        << linux << true << QStringList { "Godot_v4.3-stable_mono_linux_x86_64/Godot_v4.3-stable_mono_linux.x86_64" }
+        << QStringList { "Godot_v4.3-stable_mono_linux_x86_64/GodotSharp/Api.dll" }
+        << "Godot_v4.3-stable_mono_linux_x86_64/Godot_v4.3-stable_mono_linux.x86_64";
+    QTest::newRow("linux: the standard program does not serve C#")
+        << linux << true << QStringList { "Godot_v4.3-stable_linux.x86_64" } << QStringList() << "";
+    QTest::newRow("linux: not executable")
+        << linux << false << QStringList() << QStringList { "Godot_v4.3-stable_linux.x86_64" } << "";
+    QTest::newRow("linux: a folder in the program's place")
+        << linux << false << QStringList() << QStringList { "Godot_v4.3-stable_linux.x86_64/inner" } << "";
+    QTest::newRow("linux: nothing installed") << linux << false << QStringList() << QStringList() << "";
+}
+
+void TestEngineManager::findInstalledProgram()
+{
+    QFETCH(int, os);
+    QFETCH(bool, mono);
+    QFETCH(QStringList, executables);
+    QFETCH(QStringList, plainFiles);
+    QFETCH(QString, found);
+    const EngineSpec spec { "4.3-stable", mono };
+    for (const QString& path : executables)
+        TestFiles::writeExecutable(spec.folder() + '/' + path);
+    for (const QString& path : plainFiles)
+        TestFiles::write(spec.folder() + '/' + path);
+    const auto program = EngineManager::binary(spec, { Os(os), Arch::x86_64 });
+    QCOMPARE(program, found.isEmpty() ? std::nullopt : std::optional(spec.folder() + '/' + found));
+}
+
+TARVEL_TEST_MAIN(TestEngineManager)
+#include "tst_EngineManager.moc"
