@@ -14,4 +14,8 @@ QString root();
 QString userDataFolder(const QString& reported, const QString& home, const HostPlatform& platform);
 QString userDataFolder();
 
+// The disk space the folder's entries take, hidden ones included; symbolic links count as themselves.
+// 0 for a folder that is missing or unreadable; unreadable sub-folders are passed over.
+qint64 folderSize(const QString& folder);
+
 } // namespace Paths
