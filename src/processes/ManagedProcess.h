@@ -2,6 +2,8 @@
 
 #include "core/Callbacks.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QCoroTask>
 #include <QObject>
 #include <QProcessEnvironment>
@@ -26,4 +28,21 @@ public:
     QCoro::Task<int> run();
     void terminate();
     bool isRunning() const;
+
+signals:
+    // The child has ended and all its output has been delivered, or it could not be started.
+    void ended();
+
+private:
+    void readAvailable();
+    void finish();
+    void consume(const QByteArray& chunk);
+    void deliverLines(QByteArrayView completeLines);
+    void deliver(QByteArrayView line);
+
+    QProcess* m_process;
+    LineCallback m_onLine;
+    QProcessEnvironment m_addedEnvironment;
+    // Bytes after the last line feed seen so far.
+    QByteArray m_rest;
 };

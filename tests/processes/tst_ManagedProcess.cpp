@@ -1,0 +1,194 @@
+#include "TestFiles.h"
+#include "TestMain.h"
+#include "processes/ManagedProcess.h"
+#include "processes/PlatformError.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct Outcome
+{
+    std::optional<int> status;
+    QString error;
+    QStringList lines;
+};
+
+QCoro::Task<> runCatching(ManagedProcess& process, Outcome* outcome)
+{
+    try {
+        outcome->status = co_await process.run();
+    } catch (const PlatformError& error) {
+        outcome->error = error.description;
+    }
+}
+
+Outcome runToEnd(const QString& program, const QStringList& arguments,
+                 const std::function<void(ManagedProcess&)>& prepare = {})
+{
+    Outcome outcome;
+    ManagedProcess process(program, arguments, [&outcome](const QString& line) { outcome.lines.append(line); });
+    if (prepare)
+        prepare(process);
+    QCoro::waitFor(runCatching(process, &outcome));
+    return outcome;
+}
+
+Outcome runShell(const QString& script)
+{
+    return runToEnd("sh", { "-c", script });
+}
+
+} // namespace
+
+class TestManagedProcess : public QObject
+{
+    Q_OBJECT
+private slots:
+    void splitsMergedOutputIntoLines_data();
+    void splitsMergedOutputIntoLines();
+    void deliversAFloodExactlyAndInOrder();
+    void unstartableProgramThrowsWithoutLines_data();
+    void unstartableProgramThrowsWithoutLines();
+    void terminateEndsARunningChild();
+    void terminateDoesNothingWhenNotRunning();
+    void addedVariablesJoinTheInheritedEnvironment();
+    void childInheritsStandardInput();
+    void destroyingWhileRunningTerminatesInsteadOfKilling();
+};
+
+void TestManagedProcess::splitsMergedOutputIntoLines_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("status");
+    QTest::newRow("last line without line feed") << R"(printf 'a\nb')" << QStringList { "a", "b" } << 0;
+    QTest::newRow("empty line between line feeds") << R"(printf 'a\n\nb\n')" << QStringList { "a", "", "b" } << 0;
+    QTest::newRow("carriage return kept") << R"(printf 'a\r\nb\r\n')" << QStringList { "a\r", "b\r" } << 0;
+    QTest::newRow("ill-formed byte replaced")
+        << R"(printf 'x\377y\n')" << QStringList { QString("x") + QChar(0xFFFD) + "y" } << 0;
+    QTest::newRow("standard error merged in order") << R"(printf 'out\n'; printf 'err\n' >&2; printf 'out again\n')"
+                                                    << QStringList { "out", "err", "out again" } << 0;
+    QTest::newRow("character split across two writes")
+        << R"(printf 'gr\303'; sleep 0.3; printf '\274n\n')" << QStringList { QString::fromUtf8("grün") } << 0;
+    QTest::newRow("line split across two writes")
+        << R"(printf 'hal'; sleep 0.3; printf 'f\nrest')" << QStringList { "half", "rest" } << 0;
+    QTest::newRow("no output, exit 3") << "exit 3" << QStringList() << 3;
+    QTest::newRow("output then exit 7") << R"(printf 'x\n'; exit 7)" << QStringList { "x" } << 7;
+    QTest::newRow("unterminated rest before a failure")
+        << R"(printf 'partial'; exit 2)" << QStringList { "partial" } << 2;
+    QTest::newRow("ended by the terminate signal") << "kill -TERM $$" << QStringList() << 15;
+    QTest::newRow("ended by the kill signal") << R"(printf 'before\n'; kill -KILL $$)" << QStringList { "before" } << 9;
+}
+
+void TestManagedProcess::splitsMergedOutputIntoLines()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, lines);
+    QFETCH(int, status);
+    const Outcome outcome = runShell(script);
+    QCOMPARE(outcome.error, QString());
+    QCOMPARE(outcome.lines, lines);
+    QCOMPARE(outcome.status, status);
+}
+
+void TestManagedProcess::deliversAFloodExactlyAndInOrder()
+{
+    const int count = 1000000;
+    const Outcome outcome = runShell(QString("seq %1; printf %2").arg(count - 1).arg(count));
+    QCOMPARE(outcome.status, 0);
+    QCOMPARE(outcome.lines.size(), count);
+    for (int i = 0; i < count; ++i) {
+        if (outcome.lines.at(i) != QString::number(i + 1))
+            QCOMPARE(outcome.lines.at(i), QString::number(i + 1));
+    }
+}
+
+void TestManagedProcess::unstartableProgramThrowsWithoutLines_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("writeFile");
+    QTest::newRow("missing program") << "nothing-here" << false;
+    QTest::newRow("file without execute permission") << "not-executable" << true;
+}
+
+void TestManagedProcess::unstartableProgramThrowsWithoutLines()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, writeFile);
+    QTemporaryDir folder;
+    const QString program = folder.filePath(name);
+    if (writeFile)
+        TestFiles::write(program, "#!/bin/sh\necho ran\n");
+    const Outcome outcome = runToEnd(program, { "x" });
+    QVERIFY2(!outcome.error.isEmpty(), "a platform error with its description");
+    QCOMPARE(outcome.status, std::nullopt);
+    QCOMPARE(outcome.lines, QStringList());
+}
+
+void TestManagedProcess::terminateEndsARunningChild()
+{
+    Outcome outcome;
+    ManagedProcess process("sh", { "-c", "echo ready; exec sleep 30" }, [&](const QString& line) {
+        outcome.lines.append(line);
+        process.terminate();
+    });
+    QCoro::waitFor(runCatching(process, &outcome));
+    QCOMPARE(outcome.lines, QStringList { "ready" });
+    QCOMPARE(outcome.status, 15);
+    QVERIFY(!process.isRunning());
+}
+
+void TestManagedProcess::terminateDoesNothingWhenNotRunning()
+{
+    Outcome outcome;
+    ManagedProcess process("sh", { "-c", "exit 4" }, [](const QString&) {});
+    process.terminate();
+    QCoro::waitFor(runCatching(process, &outcome));
+    process.terminate();
+    QCOMPARE(outcome.status, 4);
+}
+
+void TestManagedProcess::addedVariablesJoinTheInheritedEnvironment()
+{
+    const Outcome outcome = runToEnd("sh", { "-c", R"(printf '%s|%s\n' "$TARVEL_ADDED" "$HOME")" },
+                                     [](ManagedProcess& process) { process.addEnvironment("TARVEL_ADDED", "yes"); });
+    QCOMPARE(outcome.lines, QStringList { "yes|" + qEnvironmentVariable("HOME") });
+}
+
+void TestManagedProcess::childInheritsStandardInput()
+{
+    const QString ours = QFile::symLinkTarget("/proc/self/fd/0");
+    if (ours.isEmpty())
+        QSKIP("needs /proc to compare standard input");
+    const Outcome outcome = runShell("readlink /proc/$$/fd/0");
+    QCOMPARE(outcome.lines, QStringList { ours });
+}
+
+void TestManagedProcess::destroyingWhileRunningTerminatesInsteadOfKilling()
+{
+    QTemporaryDir folder;
+    const QString marker = folder.filePath("terminated");
+    // A trap runs only for a signal that can be caught: SIGTERM, not SIGKILL.
+    const QString script = R"(trap 'kill $!; echo term > "$1"; exit 0' TERM; echo ready; sleep 30 & wait)";
+    bool ready = false;
+    auto process = std::make_unique<ManagedProcess>("sh", QStringList { "-c", script, "sh", marker },
+                                                    [&ready](const QString& line) { ready = line == "ready"; });
+    // A run whose process is destroyed never resumes; its frame is kept reachable on purpose.
+    static auto* abandoned = new std::vector<QCoro::Task<int>>;
+    abandoned->push_back(process->run());
+    QTRY_VERIFY(ready);
+    process.reset();
+    QTRY_VERIFY(QFile::exists(marker));
+    QFile file(marker);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), "term\n");
+}
+
+TARVEL_TEST_MAIN(TestManagedProcess)
+#include "tst_ManagedProcess.moc"
