@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "TestMain.h"
 #include "downloads/Paths.h"
 
@@ -13,10 +14,7 @@ namespace {
 
 void writeFile(const QString& path, qint64 size)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(QByteArray(size, 'x')), size);
+    TestFiles::write(path, QByteArray(size, 'x'));
 }
 
 // The allocated size of everything below the folder except folders themselves, as `ls -s` reports it

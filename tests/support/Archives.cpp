@@ -1,0 +1,139 @@
+#include "Archives.h"
+
+#include "TestFiles.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace Archives {
+
+namespace {
+
+// Names are written as UTF-8 whatever the test's own locale, which bsdtar would otherwise follow.
+void bsdtar(const QStringList& arguments)
+{
+    if (runBsdtar(arguments) != 0)
+        qFatal("bsdtar %s failed", qPrintable(arguments.join(' ')));
+}
+
+void writeFiles(const QString& folder, const Files& files)
+{
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        TestFiles::write(folder + '/' + file.key(), file.value());
+}
+
+QTemporaryDir staging()
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        qFatal("cannot create a folder to stage an archive in");
+    return folder;
+}
+
+// Zips the staged `entries` in order, renaming the staged file "payload" to `payloadName` inside the archive.
+// -P keeps names that bsdtar would otherwise clean up, such as a leading "/" or "..".
+void zipRenamingPayload(const QString& zip, const QString& folder, const QStringList& entries,
+                        const QString& payloadName)
+{
+    if (payloadName.contains(QRegularExpression(R"([|&\\])")))
+        qFatal("the entry name %s cannot be written through a bsdtar substitution", qPrintable(payloadName));
+    bsdtar(QStringList { "-P", "--format", "zip", "-cf", zip, "-C", folder, "-s", "|^payload$|" + payloadName + "|" }
+           + entries);
+}
+
+} // namespace
+
+void zipAsTopEntry(const QString& zip, const QString& path)
+{
+    const QFileInfo entry(path);
+    bsdtar({ "--format", "zip", "-cf", zip, "-C", entry.absolutePath(), entry.fileName() });
+}
+
+void zipInFolder(const QString& zip, const QString& top, const Files& files)
+{
+    const QTemporaryDir folder = staging();
+    QDir().mkpath(folder.filePath(top));
+    writeFiles(folder.filePath(top), files);
+    zipAsTopEntry(zip, folder.filePath(top));
+}
+
+void gameArchive(const QString& zip, const QString& repo, const Files& files)
+{
+    zipInFolder(zip, repo + "-main", files);
+}
+
+void addonArchive(const QString& zip, const QString& repo, const QString& ref, const Files& files)
+{
+    zipInFolder(zip, repo + '-' + ref, files);
+}
+
+QString linuxEngineName(const QString& version)
+{
+    return "Godot_v" + version + "_linux.x86_64";
+}
+
+void engineArchive(const QString& zip, const QString& version)
+{
+    const QTemporaryDir folder = staging();
+    const QString engine = folder.filePath(linuxEngineName(version));
+    if (!QFile::copy(TARVEL_STANDIN, engine)
+        || !QFile::setPermissions(engine, QFile::permissions(engine) | QFile::ExeOwner | QFile::ReadOwner))
+        qFatal("cannot stage the engine stand-in as %s", qPrintable(engine));
+    zipAsTopEntry(zip, engine);
+}
+
+QByteArray checksumList(const QStringList& files)
+{
+    QByteArray list;
+    for (const QString& path : files) {
+        QFile file(path);
+        QCryptographicHash hash(QCryptographicHash::Sha512);
+        if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+            qFatal("cannot read %s to list its checksum", qPrintable(path));
+        list += hash.result().toHex() + "  " + QFileInfo(path).fileName().toUtf8() + '\n';
+    }
+    return list;
+}
+
+void zipWithEntryNamed(const QString& zip, const QString& entryName, const QByteArray& content)
+{
+    const QTemporaryDir folder = staging();
+    TestFiles::write(folder.filePath("payload"), content);
+    zipRenamingPayload(zip, folder.path(), { "payload" }, entryName);
+}
+
+void zipWithEntryThroughSymlink(const QString& zip, const QString& link, const QString& target, const QString& file)
+{
+    const QTemporaryDir folder = staging();
+    if (!QFile::link(target, folder.filePath(link)))
+        qFatal("cannot stage the symbolic link %s", qPrintable(link));
+    TestFiles::write(folder.filePath("payload"), "planted\n");
+    zipRenamingPayload(zip, folder.path(), { link, "payload" }, link + '/' + file);
+}
+
+int runBsdtar(const QStringList& arguments, const QString& locale)
+{
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", locale);
+    tool.setProcessEnvironment(environment);
+    tool.start(TARVEL_BSDTAR, arguments);
+    if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit)
+        qFatal("bsdtar could not run: %s", qPrintable(tool.errorString()));
+    return tool.exitCode();
+}
+
+void writeTruncatedCopy(const QString& zip, const QString& copy, qint64 length)
+{
+    QFile source(zip);
+    if (!source.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(zip));
+    TestFiles::write(copy, source.read(length));
+}
+
+} // namespace Archives
