@@ -1,0 +1,33 @@
+#pragma once
+
+#include "downloads/HostPlatform.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace Tools {
+
+// How the host's archive tool is started to unpack one archive.
+struct UnzipCommand
+{
+    QString program;
+    QStringList arguments;
+    // Added to the environment the tool inherits.
+    QList<QPair<QString, QString>> environment;
+
+    friend bool operator==(const UnzipCommand&, const UnzipCommand&) = default;
+};
+
+UnzipCommand unzipCommand(const HostPlatform& platform, const QString& archive, const QString& destination);
+// What the user reads when the archive tool ends with a non-zero status.
+QString unzipFailure(const HostPlatform& platform, int status);
+
+// Unpacks the zip into the destination, which is created first; files already there stay unless the archive
+// replaces them. Throws PlatformError when the folder cannot be made or the tool cannot start, SetupError when
+// the tool fails.
+QCoro::Task<> unzip(QString archive, QString destination);
+
+} // namespace Tools

@@ -1,0 +1,239 @@
+#include "Archives.h"
+#include "TestFiles.h"
+#include "TestMain.h"
+#include "downloads/Tools.h"
+#include "processes/PlatformError.h"
+#include "processes/SetupError.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using Environment = QList<QPair<QString, QString>>;
+// Writes a hostile or damaged archive; given a folder outside the destination that the archive may aim at.
+using ArchiveMaker = std::function<void(const QString& zip, const QString& outside)>;
+
+namespace {
+
+QCoro::Task<> unzipCatching(QString archive, QString destination, QString* outcome)
+{
+    try {
+        co_await Tools::unzip(std::move(archive), std::move(destination));
+    } catch (const SetupError& error) {
+        *outcome = "SetupError: " + error.message;
+    } catch (const PlatformError& error) {
+        *outcome = "PlatformError: " + error.description;
+    }
+}
+
+// How the unpacking ended: empty when it succeeded, else the kind of error and its text.
+QString unzipOutcome(const QString& archive, const QString& destination)
+{
+    QString outcome;
+    QCoro::waitFor(unzipCatching(archive, destination, &outcome));
+    return outcome;
+}
+
+QString bsdtarFailure(int status)
+{
+    return QString("SetupError: Unzipping failed (bsdtar exit code %1). The download may be damaged.").arg(status);
+}
+
+// The exit status of bsdtar itself, run directly on the archive under the given locale.
+int bsdtarStatus(const QString& archive, const QString& locale)
+{
+    const QTemporaryDir scratch;
+    return Archives::runBsdtar({ "-x", "-f", archive, "-C", scratch.path() }, locale);
+}
+
+// Everything below `folder` that is not `inside` or below it; links are listed, not entered.
+QStringList entriesNotWithin(const QString& folder, const QString& inside)
+{
+    QStringList found;
+    QDirIterator walk(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        if (path != inside && !path.startsWith(inside + '/'))
+            found << path;
+    }
+    return found;
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+class TestTools : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        if (m_locale.isNull())
+            qunsetenv("LC_ALL");
+        else
+            qputenv("LC_ALL", m_locale);
+    }
+
+    void commandFollowsTheHost_data()
+    {
+        QTest::addColumn<HostPlatform::Os>("os");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Environment>("environment");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("macOS") << HostPlatform::Os::macOS << "/usr/bin/ditto"
+                               << QStringList { "-x", "-k", "/tmp/my downloads/game.zip", "/Users/ann/Game" }
+                               << Environment {}
+                               << "Unzipping failed (ditto exit code 9). The download may be damaged.";
+        QTest::newRow("Linux") << HostPlatform::Os::linux << "/usr/bin/bsdtar"
+                               << QStringList { "-x", "-f", "/tmp/my downloads/game.zip", "-C", "/Users/ann/Game" }
+                               << Environment { { "LC_ALL", "C.UTF-8" } }
+                               << "Unzipping failed (bsdtar exit code 9). The download may be damaged.";
+    }
+    void commandFollowsTheHost()
+    {
+        QFETCH(HostPlatform::Os, os);
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(Environment, environment);
+        QFETCH(QString, failure);
+        const HostPlatform platform { os, HostPlatform::Arch::arm64 };
+        QCOMPARE(Tools::unzipCommand(platform, "/tmp/my downloads/game.zip", "/Users/ann/Game"),
+                 (Tools::UnzipCommand { program, arguments, environment }));
+        QCOMPARE(Tools::unzipFailure(platform, 9), failure);
+    }
+
+    void createsTheDestinationWithItsParents()
+    {
+        QTemporaryDir archives, sandbox;
+        const QString zip = archives.filePath("game.zip");
+        Archives::gameArchive(zip, "godot-tarvel", { { "project.godot", "config_version=5\n" } });
+        const QString destination = sandbox.filePath("not/yet/there");
+
+        QCOMPARE(unzipOutcome(zip, destination), QString());
+        QCOMPARE(contentOf(destination + "/godot-tarvel-main/project.godot"), "config_version=5\n");
+    }
+
+    void keepsFilesTheArchiveDoesNotReplace()
+    {
+        QTemporaryDir archives, destination;
+        const QString zip = archives.filePath("game.zip");
+        Archives::zipInFolder(zip, "top", { { "replaced.txt", "new" }, { "added.txt", "added" } });
+        TestFiles::write(destination.filePath("kept.txt"), "old");
+        TestFiles::write(destination.filePath("top/replaced.txt"), "old");
+        TestFiles::write(destination.filePath("top/kept.txt"), "old");
+
+        QCOMPARE(unzipOutcome(zip, destination.path()), QString());
+        QCOMPARE(contentOf(destination.filePath("kept.txt")), "old");
+        QCOMPARE(contentOf(destination.filePath("top/kept.txt")), "old");
+        QCOMPARE(contentOf(destination.filePath("top/replaced.txt")), "new");
+        QCOMPARE(contentOf(destination.filePath("top/added.txt")), "added");
+    }
+
+    void unpacksNonAsciiNamesUnderTheCLocale()
+    {
+        QTemporaryDir archives, destination;
+        const QString zip = archives.filePath("game.zip");
+        const QString name = QString::fromUtf8("Schneemann ☃ – Größe.txt");
+        Archives::zipInFolder(zip, "top", { { name, "snow" } });
+        qputenv("LC_ALL", "C");
+        QVERIFY2(bsdtarStatus(zip, "C") != 0, "bsdtar no longer needs a UTF-8 locale for such names");
+
+        QCOMPARE(unzipOutcome(zip, destination.path()), QString());
+        QCOMPARE(contentOf(destination.filePath("top/" + name)), "snow");
+    }
+
+    void keepsTheEnginesExecuteBit()
+    {
+        QTemporaryDir archives, destination;
+        const QString zip = archives.filePath("godot.zip");
+        Archives::engineArchive(zip, "4.3-stable");
+
+        QCOMPARE(unzipOutcome(zip, destination.path()), QString());
+        const QString engine = destination.filePath("Godot_v4.3-stable_linux.x86_64");
+        QVERIFY(QFileInfo(engine).isExecutable());
+        QCOMPARE(contentOf(engine), contentOf(TARVEL_STANDIN));
+    }
+
+    // bsdtar drops the leading "/", so such an entry ends up below the destination.
+    void absoluteEntryLandsInsideTheDestination()
+    {
+        QTemporaryDir archives, sandbox;
+        const QString zip = archives.filePath("game.zip");
+        const QString outside = sandbox.filePath("outside");
+        const QString destination = sandbox.filePath("destination");
+        QVERIFY(QDir().mkdir(outside));
+        Archives::zipWithEntryNamed(zip, outside + "/file", "absolute");
+
+        QCOMPARE(unzipOutcome(zip, destination), QString());
+        QCOMPARE(contentOf(destination + outside + "/file"), "absolute");
+        QCOMPARE(entriesNotWithin(sandbox.path(), destination), QStringList { outside });
+    }
+
+    void rejectedArchiveFailsWithTheToolsStatus_data()
+    {
+        QTest::addColumn<ArchiveMaker>("makeArchive");
+        QTest::newRow("not a zip") << ArchiveMaker([](const QString& zip, const QString&) {
+            TestFiles::write(zip, "This is a web page, not a zip archive.\n");
+        });
+        // The archive's one entry is 200 kB of poorly compressible text, so a cut halfway lies inside that entry's
+        // data. A cut that only loses the central directory at the end would be accepted by bsdtar.
+        QTest::newRow("cut inside an entry") << ArchiveMaker([](const QString& zip, const QString&) {
+            QByteArray numbers;
+            for (int n = 0; numbers.size() < 200'000; ++n)
+                numbers += QByteArray::number(n * 7919 % 100'003) + '\n';
+            const QString whole = zip + ".whole";
+            Archives::zipInFolder(whole, "top", { { "numbers.txt", numbers } });
+            Archives::writeTruncatedCopy(whole, zip, QFileInfo(whole).size() / 2);
+            QFile::remove(whole);
+        });
+        QTest::newRow("entry in the parent folder")
+            << ArchiveMaker([](const QString& zip, const QString&) { Archives::zipWithEntryNamed(zip, "../evil"); });
+        QTest::newRow("entry through a symbolic link") << ArchiveMaker([](const QString& zip, const QString& outside) {
+            Archives::zipWithEntryThroughSymlink(zip, "link", outside, "planted");
+        });
+    }
+    void rejectedArchiveFailsWithTheToolsStatus()
+    {
+        QFETCH(ArchiveMaker, makeArchive);
+        QTemporaryDir archives, sandbox;
+        const QString zip = archives.filePath("game.zip");
+        const QString outside = sandbox.filePath("outside");
+        const QString destination = sandbox.filePath("destination");
+        QVERIFY(QDir().mkdir(outside));
+        makeArchive(zip, outside);
+        const int status = bsdtarStatus(zip, "C.UTF-8");
+        QVERIFY(status != 0);
+
+        QCOMPARE(unzipOutcome(zip, destination), bsdtarFailure(status));
+        QCOMPARE(entriesNotWithin(sandbox.path(), destination), QStringList { outside });
+    }
+
+    void uncreatableDestinationIsAPlatformError()
+    {
+        QTemporaryDir archives, sandbox;
+        const QString zip = archives.filePath("game.zip");
+        Archives::gameArchive(zip, "godot-tarvel", { { "project.godot", "" } });
+        TestFiles::write(sandbox.filePath("file"), "a file, not a folder");
+        const QString destination = sandbox.filePath("file/destination");
+
+        const QString outcome = unzipOutcome(zip, destination);
+        QVERIFY2(outcome.startsWith("PlatformError: ") && outcome.contains(destination), qPrintable(outcome));
+    }
+
+private:
+    const QByteArray m_locale = qgetenv("LC_ALL");
+};
+
+TARVEL_TEST_MAIN(TestTools)
+#include "tst_Tools.moc"
