@@ -26,7 +26,7 @@ public:
 
     QCoro::Task<int> runImport(QString engine, QString project, LineCallback onLines);
     QCoro::Task<PlayResult> play(QString engine, QStringList arguments, LineCallback onLine,
-        std::function<void()> onStayedOpen);
+                                 std::function<void()> onStayedOpen);
     // Marks the run as stopped by the user and asks a running engine to terminate; does not wait.
     void stop();
 
@@ -34,6 +34,8 @@ public:
     bool isRunning() const;
 
 private:
+    QCoro::Task<int> runAsCurrent(ManagedProcess& process);
+
     ManagedProcess* m_current = nullptr;
     bool m_userStopped = false;
 };

@@ -1,5 +1,232 @@
-// Placeholder: replaced by the engine stand-in.
-int main()
+// Takes the engine's place in tests: it accepts exactly the engine's command lines and does what the
+// project's "standin.txt" asks, one step per line, each for one mode ("import" or "play"), in order:
+//
+//   play print out Hello \e[31mred\e[0m   a line on standard output ("\e" is the escape character)
+//   play print err ERROR: Vulkan          a line on standard error
+//   play sleep 2.5                        wait that many seconds
+//   play stay                             wait until terminated
+//   play ignore-term 3                    a terminate signal within the next 3 seconds acts only after them
+//   play save                             create the game's saves folder with a file in it
+//   play exit 1                           end with that status
+//
+// Without an exit step a run ends with status 0; an import that ends with 0 creates the project's ".godot"
+// folder. Each run records its arguments, one per line, in "standin-<mode>-args.txt" and its process id in
+// "standin-<mode>-pid.txt" inside the project folder.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const QString importMode = QStringLiteral("import");
+const QString playMode = QStringLiteral("play");
+
+volatile std::sig_atomic_t terminateReceived = 0;
+Clock::time_point ignoreTerminateUntil;
+
+struct CommandLine
 {
+    QString mode;
+    QString project;
+};
+
+struct Step
+{
+    QString command;
+    QString argument;
+};
+
+int fail(int status, const QString& message)
+{
+    std::fprintf(stderr, "ERROR: %s\n", qUtf8Printable(message));
+    return status;
+}
+
+std::optional<CommandLine> importCommandLine(const QStringList& arguments)
+{
+    if (arguments.size() == 5 && arguments[0] == "--headless" && arguments[1] == "--import" && arguments[2] == "--path"
+        && arguments[4] == "--quit")
+        return CommandLine { importMode, arguments[3] };
+    return std::nullopt;
+}
+
+std::optional<CommandLine> playCommandLine(const QStringList& arguments)
+{
+    static const QRegularExpression size(QStringLiteral("^[1-9][0-9]*x[1-9][0-9]*$"));
+    const bool windowMode = arguments.size() >= 3 && arguments[0] == "--path"
+        && (arguments[2] == "--fullscreen" || arguments[2] == "--windowed");
+    const bool resolution = arguments.size() == 3
+        || (arguments.size() == 5 && arguments[3] == "--resolution" && size.match(arguments[4]).hasMatch());
+    if (windowMode && resolution)
+        return CommandLine { playMode, arguments[1] };
+    return std::nullopt;
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(content);
+}
+
+void record(const CommandLine& commandLine, const QStringList& arguments)
+{
+    const QString prefix = commandLine.project + "/standin-" + commandLine.mode;
+    writeFile(prefix + "-args.txt", (arguments.join('\n') + '\n').toUtf8());
+    writeFile(prefix + "-pid.txt", QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+}
+
+QStringList fileLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n');
+}
+
+QList<Step> stepsFor(const CommandLine& commandLine)
+{
+    QList<Step> steps;
+    for (const QString& line : fileLines(commandLine.project + "/standin.txt")) {
+        const QStringList words = line.split(' ');
+        if (words.size() >= 2 && words[0] == commandLine.mode)
+            steps.append({ words[1], words.mid(2).join(' ') });
+    }
+    return steps;
+}
+
+// The name from the project's `config/name="..."` line, made safe for a folder as the engine does.
+QString savesFolderName(const QString& project)
+{
+    static const QRegularExpression nameLine(QStringLiteral("^config/name=\"(.*)\"$"));
+    QString name;
+    for (const QString& line : fileLines(project + "/project.godot")) {
+        const auto match = nameLine.match(line);
+        if (match.hasMatch())
+            name = match.captured(1);
+    }
+    for (const QChar unsafe : QStringLiteral(":*?\"<>|/\\"))
+        name.replace(unsafe, '-');
+    while (name.endsWith('.'))
+        name.chop(1);
+    return name.isEmpty() ? QStringLiteral("[unnamed project]") : name;
+}
+
+QString userDataFolder()
+{
+#ifdef Q_OS_MACOS
+    return QDir::homePath() + "/Library/Application Support/Godot";
+#else
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    return (QDir::isAbsolutePath(dataHome) ? dataHome : QDir::homePath() + "/.local/share") + "/godot";
+#endif
+}
+
+void save(const QString& project)
+{
+    const QString folder = userDataFolder() + "/app_userdata/" + savesFolderName(project);
+    QDir().mkpath(folder);
+    writeFile(folder + "/save.dat", "saved\n");
+}
+
+void writeLine(std::FILE* stream, const QString& text)
+{
+    const QByteArray line = (QString(text).replace("\\e", "\x1b") + '\n').toUtf8();
+    std::fwrite(line.constData(), 1, line.size(), stream);
+    std::fflush(stream);
+}
+
+// "out TEXT" or "err TEXT".
+void print(const QString& argument)
+{
+    writeLine(argument.section(' ', 0, 0) == "err" ? stderr : stdout, argument.section(' ', 1));
+}
+
+void noteTerminate(int)
+{
+    terminateReceived = 1;
+}
+
+Clock::time_point secondsFromNow(double seconds)
+{
+    return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+void ignoreTerminateFor(double seconds)
+{
+    ignoreTerminateUntil = secondsFromNow(seconds);
+    std::signal(SIGTERM, noteTerminate);
+}
+
+// A terminate signal noted while it was ignored ends the program once the ignoring time is over.
+void obeyPendingTerminate()
+{
+    if (!terminateReceived || Clock::now() < ignoreTerminateUntil)
+        return;
+    writeLine(stdout, "terminated after a delay");
+    std::signal(SIGTERM, SIG_DFL);
+    std::raise(SIGTERM);
+}
+
+void waitUntil(std::optional<Clock::time_point> end)
+{
+    while (!end || Clock::now() < *end) {
+        obeyPendingTerminate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+int runSteps(const CommandLine& commandLine)
+{
+    for (const Step& step : stepsFor(commandLine)) {
+        if (step.command == "print")
+            print(step.argument);
+        else if (step.command == "sleep")
+            waitUntil(secondsFromNow(step.argument.toDouble()));
+        else if (step.command == "stay")
+            waitUntil(std::nullopt);
+        else if (step.command == "ignore-term")
+            ignoreTerminateFor(step.argument.toDouble());
+        else if (step.command == "save")
+            save(commandLine.project);
+        else if (step.command == "exit")
+            return step.argument.toInt();
+        else
+            return fail(70, "standin.txt has an unknown step: " + step.command);
+    }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments().mid(1);
+    std::optional<CommandLine> commandLine = importCommandLine(arguments);
+    if (!commandLine)
+        commandLine = playCommandLine(arguments);
+    if (!commandLine)
+        return fail(64, "unexpected arguments: " + arguments.join(' '));
+    if (!QFileInfo(commandLine->project).isDir())
+        return fail(1, "no project folder at " + commandLine->project);
+    record(*commandLine, arguments);
+    if (!QFileInfo(commandLine->project + "/project.godot").isFile())
+        return fail(1, "no project.godot in " + commandLine->project);
+    const int status = runSteps(*commandLine);
+    obeyPendingTerminate();
+    if (commandLine->mode == importMode && status == 0)
+        QDir(commandLine->project).mkpath(".godot/imported");
+    return status;
 }

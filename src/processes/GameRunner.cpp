@@ -1,0 +1,82 @@
+#include "processes/GameRunner.h"
+
+#include "processes/ManagedProcess.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <chrono>
+
+namespace {
+
+// A game still running this long after its start has opened its window.
+constexpr std::chrono::seconds stayedOpenAfter(10);
+
+} // namespace
+
+GameRunner::GameRunner(QObject* parent)
+    : QObject(parent)
+{ }
+
+GameRunner::~GameRunner()
+{
+    // The run's engine would otherwise outlive its runner; it is asked to end, never killed.
+    if (m_current)
+        m_current->terminate();
+}
+
+QCoro::Task<int> GameRunner::runImport(QString engine, QString project, LineCallback onLines)
+{
+    const QStringList arguments { "--headless", "--import", "--path", project, "--quit" };
+    ManagedProcess process(engine, arguments, std::move(onLines));
+    co_return co_await runAsCurrent(process);
+}
+
+QCoro::Task<PlayResult> GameRunner::play(QString engine, QStringList arguments, LineCallback onLine,
+                                         std::function<void()> onStayedOpen)
+{
+    ManagedProcess process(engine, arguments, std::move(onLine));
+    QElapsedTimer clock;
+    clock.start();
+    // Lives in this frame, so it is cancelled however the run ends.
+    QTimer watcher;
+    watcher.setSingleShot(true);
+    connect(&watcher, &QTimer::timeout, &watcher, [&process, onStayedOpen] {
+        if (process.isRunning())
+            onStayedOpen();
+    });
+    connect(&process, &ManagedProcess::ended, &watcher, &QTimer::stop);
+    watcher.start(stayedOpenAfter);
+    const QPointer<GameRunner> self(this);
+    const int status = co_await runAsCurrent(process);
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    // A runner destroyed during the run has terminated the engine itself.
+    co_return PlayResult { status, seconds, !self || self->m_userStopped };
+}
+
+void GameRunner::stop()
+{
+    m_userStopped = true;
+    if (m_current)
+        m_current->terminate();
+}
+
+bool GameRunner::isRunning() const
+{
+    return m_current != nullptr;
+}
+
+// `process` lives in the caller's frame, which awaits this one to its end.
+QCoro::Task<int> GameRunner::runAsCurrent(ManagedProcess& process)
+{
+    m_userStopped = false;
+    m_current = &process;
+    // Cleared on every way out, before the caller sees the status or the error.
+    const auto clearCurrent = qScopeGuard([self = QPointer<GameRunner>(this)] {
+        if (self)
+            self->m_current = nullptr;
+    });
+    co_return co_await process.run();
+}
