@@ -37,6 +37,12 @@ QString unzipOutcome(const QString& archive, const QString& destination)
     return outcome;
 }
 
+// What bsdtar does with a hostile archive is not what ditto does.
+bool unzipsWithBsdtar()
+{
+    return HostPlatform::current().os == HostPlatform::Os::linux;
+}
+
 QString bsdtarFailure(int status)
 {
     return QString("SetupError: Unzipping failed (bsdtar exit code %1). The download may be damaged.").arg(status);
@@ -168,6 +174,8 @@ private slots:
     // bsdtar drops the leading "/", so such an entry ends up below the destination.
     void absoluteEntryLandsInsideTheDestination()
     {
+        if (!unzipsWithBsdtar())
+            QSKIP("the expectations are those of bsdtar");
         QTemporaryDir archives, sandbox;
         const QString zip = archives.filePath("game.zip");
         const QString outside = sandbox.filePath("outside");
@@ -205,6 +213,8 @@ private slots:
     }
     void rejectedArchiveFailsWithTheToolsStatus()
     {
+        if (!unzipsWithBsdtar())
+            QSKIP("the expectations are those of bsdtar");
         QFETCH(ArchiveMaker, makeArchive);
         QTemporaryDir archives, sandbox;
         const QString zip = archives.filePath("game.zip");
