@@ -29,6 +29,15 @@ std::optional<QByteArray> readRegularFile(const QString& path)
     return file.readAll();
 }
 
+// The native store may give back a boolean as text; anything unrecognised counts as off.
+bool storedBoolean(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    const QString text = value.toString().trimmed().toLower();
+    return text == QLatin1String("true") || text == QLatin1String("1");
+}
+
 } // namespace
 
 AppModel::AppModel(Desktop& desktop, CodeHost codeHost, QObject* parent)
@@ -45,7 +54,7 @@ void AppModel::loadSettings()
 {
     // Read without writing back: an unknown stored size stays in the store until the user picks one.
     QSettings settings = settingsStore();
-    m_fullscreen = settings.value(fullscreenKey, false).toBool();
+    m_fullscreen = storedBoolean(settings.value(fullscreenKey));
     const QString storedSize = settings.value(resolutionKey, QString()).toString();
     m_resolution = ResolutionChoice::fromRawValue(storedSize).value_or(ResolutionChoice::gameDefault);
 }

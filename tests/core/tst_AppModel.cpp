@@ -32,7 +32,8 @@ void installProject(const QByteArray& projectFile = "config/name=\"Tarvel\"\n")
 
 void installEngine(const EngineSpec& spec)
 {
-    TestFiles::writeExecutable(spec.folder() + "/Godot_v" + spec.version + "_linux." + HostPlatform::current().archName());
+    TestFiles::writeExecutable(spec.folder() + "/Godot_v" + spec.version + "_linux."
+                               + HostPlatform::current().archName());
 }
 
 // Runs `work` on another thread and waits for it, so its reports are queued for the main thread.
@@ -230,8 +231,8 @@ void TestAppModel::progressReportsBecomeProgressAndDetail_data()
     QTest::newRow("size not announced") << qint64(500) << qint64(-1) << 250.0 << std::optional<double>()
                                         << "500 bytes · 250 bytes/s";
     QTest::newRow("size zero") << qint64(0) << qint64(0) << 0.0 << std::optional<double>() << "0 bytes · 0 bytes/s";
-    QTest::newRow("more than announced") << qint64(3000) << qint64(2000) << 1999.99 << std::optional(1.5)
-                                         << "3.0 kB of 2.0 kB · 1.9 kB/s";
+    QTest::newRow("more than announced, speed fraction dropped")
+        << qint64(3000) << qint64(2000) << 999.99 << std::optional(1.5) << "3.0 kB of 2.0 kB · 999 bytes/s";
 }
 
 void TestAppModel::progressReportsBecomeProgressAndDetail()
