@@ -156,7 +156,8 @@ void TestAppModel::settingsAreWrittenOnEverySet()
 void TestAppModel::brokenSettingsStoreGivesDefaults()
 {
     const QString file = store().fileName();
-    TestFiles::write(file, QByteArray("\xff\xfe[general\x00\nfullscreen=\x01\x02\nresolution", 40));
+    static const char garbage[] = "\xff\xfe[general\x00\nfullscreen=\x01\x02\nresolution";
+    TestFiles::write(file, QByteArray(garbage, sizeof garbage - 1));
     {
         AppModel model(m_desktop);
         QCOMPARE(model.fullscreen(), false);
