@@ -1,0 +1,283 @@
+#include "TestFiles.h"
+#include "TestMain.h"
+#include "processes/GameRunner.h"
+#include "processes/PlatformError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <csignal>
+#include <optional>
+
+namespace {
+
+const QString standin = QStringLiteral(TARVEL_STANDIN);
+
+template<class T> struct Outcome
+{
+    std::optional<T> value;
+    QString error;
+};
+
+template<class T> QCoro::Task<> settle(QCoro::Task<T> task, Outcome<T>* outcome)
+{
+    try {
+        outcome->value = co_await std::move(task);
+    } catch (const PlatformError& error) {
+        outcome->error = error.description;
+    }
+}
+
+// Waits for a run that has already started, with the event loop running meanwhile.
+template<class T> Outcome<T> settled(QCoro::Task<T> task)
+{
+    Outcome<T> outcome;
+    QCoro::waitFor(settle(std::move(task), &outcome));
+    return outcome;
+}
+
+// A game project for the stand-in: `steps` are the lines of its standin.txt.
+QString makeProject(const QTemporaryDir& parent, const QString& name, const QByteArray& steps)
+{
+    const QString project = parent.filePath(name);
+    TestFiles::write(project + "/project.godot", "config_version=5\n[application]\nconfig/name=\"Tarvel\"\n");
+    TestFiles::write(project + "/standin.txt", steps);
+    return project;
+}
+
+QStringList recorded(const QString& project, const QString& what)
+{
+    QFile file(project + "/standin-" + what + ".txt");
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    lines.removeLast();
+    return lines;
+}
+
+// Whether the stand-in that last ran in `mode` has really exited (and been reaped).
+bool exited(const QString& project, const QString& mode)
+{
+    const QStringList pid = recorded(project, mode + "-pid");
+    return pid.size() == 1 && ::kill(pid.first().toInt(), 0) == -1 && errno == ESRCH;
+}
+
+QStringList playArguments(const QString& project)
+{
+    return { "--path", project, "--windowed" };
+}
+
+} // namespace
+
+class TestGameRunner : public QObject
+{
+    Q_OBJECT
+private slots:
+    void importPassesTheFixedCommandLine_data();
+    void importPassesTheFixedCommandLine();
+    void playReportsHowTheGameEnded_data();
+    void playReportsHowTheGameEnded();
+    void stayedOpenOnlyForAGameStillRunningAfterTenSeconds();
+    void stopEndsTheGameBeforePlayReturns_data();
+    void stopEndsTheGameBeforePlayReturns();
+    void stopWhenIdleOnlyMarksTheUserUntilTheNextRun();
+    void missingEngineThrowsAndLeavesNoRun_data();
+    void missingEngineThrowsAndLeavesNoRun();
+};
+
+void TestGameRunner::importPassesTheFixedCommandLine_data()
+{
+    QTest::addColumn<QByteArray>("steps");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("import succeeds") << QByteArray("import print out Importing\n") << 0 << QStringList { "Importing" };
+    QTest::newRow("import fails") << QByteArray("import print err ERROR: broken\nimport exit 2\n") << 2
+                                  << QStringList { "ERROR: broken" };
+}
+
+void TestGameRunner::importPassesTheFixedCommandLine()
+{
+    QFETCH(QByteArray, steps);
+    QFETCH(int, status);
+    QFETCH(QStringList, lines);
+    QTemporaryDir folder;
+    const QString project = makeProject(folder, "my game  folder", steps);
+    GameRunner runner;
+    QStringList received;
+    const auto outcome
+        = settled(runner.runImport(standin, project, [&received](const QString& line) { received.append(line); }));
+    QCOMPARE(outcome.error, QString());
+    QCOMPARE(outcome.value, status);
+    QCOMPARE(received, lines);
+    QCOMPARE(recorded(project, "import-args"), (QStringList { "--headless", "--import", "--path", project, "--quit" }));
+    QCOMPARE(QDir(project + "/.godot").exists(), status == 0);
+    QVERIFY(!runner.isRunning());
+}
+
+void TestGameRunner::playReportsHowTheGameEnded_data()
+{
+    QTest::addColumn<QByteArray>("steps");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<double>("atLeastSeconds");
+    QTest::addColumn<QStringList>("lines");
+    const QString esc(QChar(0x1b));
+    QTest::newRow("normal quit with coloured output")
+        << QByteArray("play print out Hello\nplay print err \\e[31mERROR: Vulkan\\e[0m\n")
+        << QStringList { "--windowed", "--resolution", "1280x720" } << 0 << 0.0
+        << QStringList { "Hello", esc + "[31mERROR: Vulkan" + esc + "[0m" };
+    QTest::newRow("crash after a while") << QByteArray("play sleep 0.5\nplay exit 1\n")
+                                         << QStringList { "--fullscreen" } << 1 << 0.5 << QStringList();
+    QTest::newRow("command line the engine refuses")
+        << QByteArray() << QStringList { "--maximized" } << 64 << 0.0
+        << QStringList { "ERROR: unexpected arguments: --path PROJECT --maximized" };
+}
+
+void TestGameRunner::playReportsHowTheGameEnded()
+{
+    QFETCH(QByteArray, steps);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(double, atLeastSeconds);
+    QFETCH(QStringList, lines);
+    QTemporaryDir folder;
+    const QString project = makeProject(folder, "game", steps);
+    const QStringList arguments = QStringList { "--path", project } + options;
+    GameRunner runner;
+    QStringList received;
+    int stayedOpen = 0;
+    const auto outcome = settled(runner.play(
+        standin, arguments, [&received](const QString& line) { received.append(line); },
+        [&stayedOpen] { ++stayedOpen; }));
+    QCOMPARE(outcome.error, QString());
+    QVERIFY(outcome.value);
+    QCOMPARE(outcome.value->exitCode, exitCode);
+    QCOMPARE(outcome.value->stoppedByUser, false);
+    QVERIFY2(outcome.value->seconds >= atLeastSeconds, qPrintable(QString::number(outcome.value->seconds)));
+    QCOMPARE(received.replaceInStrings(project, "PROJECT"), lines);
+    if (exitCode != 64)
+        QCOMPARE(recorded(project, "play-args"), arguments);
+    QCOMPARE(stayedOpen, 0);
+    QVERIFY(!runner.isRunning());
+}
+
+void TestGameRunner::stayedOpenOnlyForAGameStillRunningAfterTenSeconds()
+{
+    // Both games run side by side, so the ten seconds are waited for only once.
+    QTemporaryDir folder;
+    const QString early = makeProject(folder, "early", "play sleep 0.5\nplay exit 1\n");
+    const QString late = makeProject(folder, "late", "play sleep 11.5\n");
+    GameRunner earlyRunner;
+    GameRunner lateRunner;
+    int earlyCalls = 0;
+    int lateCalls = 0;
+    bool lateWasRunning = false;
+    auto earlyRun = earlyRunner.play(
+        standin, playArguments(early), [](const QString&) {}, [&] { ++earlyCalls; });
+    auto lateRun = lateRunner.play(
+        standin, playArguments(late), [](const QString&) {},
+        [&] {
+            ++lateCalls;
+            lateWasRunning = lateRunner.isRunning() && !exited(late, "play");
+        });
+    const auto lateOutcome = settled(std::move(lateRun));
+    const auto earlyOutcome = settled(std::move(earlyRun));
+    QCOMPARE(earlyOutcome.value->exitCode, 1);
+    QCOMPARE(lateOutcome.value->exitCode, 0);
+    QVERIFY(lateOutcome.value->seconds > 10);
+    QCOMPARE(earlyCalls, 0);
+    QCOMPARE(lateCalls, 1);
+    QVERIFY(lateWasRunning);
+}
+
+void TestGameRunner::stopEndsTheGameBeforePlayReturns_data()
+{
+    QTest::addColumn<QByteArray>("steps");
+    QTest::addColumn<double>("atLeastSeconds");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("game ends at once") << QByteArray("play print out started\nplay stay\n") << 0.0
+                                       << QStringList { "started" };
+    QTest::newRow("game ignores the signal for a while")
+        << QByteArray("play ignore-term 1.5\nplay print out started\nplay stay\n") << 1.5
+        << QStringList { "started", "terminated after a delay" };
+}
+
+void TestGameRunner::stopEndsTheGameBeforePlayReturns()
+{
+    QFETCH(QByteArray, steps);
+    QFETCH(double, atLeastSeconds);
+    QFETCH(QStringList, lines);
+    QTemporaryDir folder;
+    const QString project = makeProject(folder, "game", steps);
+    GameRunner runner;
+    QStringList received;
+    bool runningWhenStopped = false;
+    const auto outcome = settled(runner.play(
+        standin, playArguments(project),
+        [&](const QString& line) {
+            received.append(line);
+            if (line == "started") {
+                runningWhenStopped = runner.isRunning();
+                runner.stop();
+            }
+        },
+        [] {}));
+    QVERIFY(runningWhenStopped);
+    QVERIFY(outcome.value);
+    QCOMPARE(outcome.value->stoppedByUser, true);
+    QCOMPARE(outcome.value->exitCode, 15);
+    QVERIFY2(outcome.value->seconds >= atLeastSeconds, qPrintable(QString::number(outcome.value->seconds)));
+    QCOMPARE(received, lines);
+    QVERIFY(exited(project, "play"));
+    QVERIFY(!runner.isRunning());
+    QVERIFY(runner.userStopped());
+}
+
+void TestGameRunner::stopWhenIdleOnlyMarksTheUserUntilTheNextRun()
+{
+    QTemporaryDir folder;
+    const QString project = makeProject(folder, "game", "play exit 0\n");
+    GameRunner runner;
+    runner.stop();
+    QVERIFY(runner.userStopped());
+    QVERIFY(!runner.isRunning());
+    const auto played = settled(runner.play(
+        standin, playArguments(project), [](const QString&) {}, [] {}));
+    QCOMPARE(played.value->stoppedByUser, false);
+    QVERIFY(!runner.userStopped());
+    runner.stop();
+    const auto imported = settled(runner.runImport(standin, project, [](const QString&) {}));
+    QCOMPARE(imported.value, 0);
+    QVERIFY(!runner.userStopped());
+}
+
+void TestGameRunner::missingEngineThrowsAndLeavesNoRun_data()
+{
+    QTest::addColumn<bool>("import");
+    QTest::newRow("play") << false;
+    QTest::newRow("import") << true;
+}
+
+void TestGameRunner::missingEngineThrowsAndLeavesNoRun()
+{
+    QFETCH(bool, import);
+    QTemporaryDir folder;
+    const QString project = makeProject(folder, "game", "play stay\n");
+    const QString engine = folder.filePath("no-engine-here");
+    GameRunner runner;
+    int calls = 0;
+    const auto count = [&calls](const QString&) { ++calls; };
+    QString error;
+    if (import)
+        error = settled(runner.runImport(engine, project, count)).error;
+    else
+        error = settled(runner.play(engine, playArguments(project), count, [&calls] { ++calls; })).error;
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!runner.isRunning());
+    QCOMPARE(calls, 0);
+}
+
+TARVEL_TEST_MAIN(TestGameRunner)
+#include "tst_GameRunner.moc"
