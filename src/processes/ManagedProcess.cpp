@@ -12,6 +12,8 @@ ManagedProcess::ManagedProcess(QString executable, QStringList arguments, LineCa
     : QObject(parent)
     , m_process(new QProcess(this))
     , m_onLine(std::move(onLine))
+    // Stateless, so a broken end of one line never spills into the next; a byte-order mark is a character here.
+    , m_decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
 {
     m_process->setProgram(std::move(executable));
     m_process->setArguments(std::move(arguments));
@@ -111,5 +113,5 @@ void ManagedProcess::deliverLines(QByteArrayView completeLines)
 void ManagedProcess::deliver(QByteArrayView line)
 {
     // Decoded per complete line, so a character split across two reads arrives whole.
-    m_onLine(QString::fromUtf8(line));
+    m_onLine(m_decoder.decode(line));
 }

@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QProcessEnvironment>
+#include <QStringDecoder>
 #include <QStringList>
 
 class QProcess;
@@ -42,6 +43,7 @@ private:
 
     QProcess* m_process;
     LineCallback m_onLine;
+    QStringDecoder m_decoder;
     QProcessEnvironment m_addedEnvironment;
     // Bytes after the last line feed seen so far.
     QByteArray m_rest;

@@ -72,6 +72,10 @@ void TestManagedProcess::splitsMergedOutputIntoLines_data()
     QTest::newRow("carriage return kept") << R"(printf 'a\r\nb\r\n')" << QStringList { "a\r", "b\r" } << 0;
     QTest::newRow("ill-formed byte replaced")
         << R"(printf 'x\377y\n')" << QStringList { QString("x") + QChar(0xFFFD) + "y" } << 0;
+    QTest::newRow("truncated character before the line feed")
+        << R"(printf 'a\360\237\230\nb\n')" << QStringList { "a" + QString(3, QChar(0xFFFD)), "b" } << 0;
+    QTest::newRow("byte-order mark kept")
+        << R"(printf '\357\273\277x\n')" << QStringList { QChar(0xFEFF) + QString("x") } << 0;
     QTest::newRow("standard error merged in order") << R"(printf 'out\n'; printf 'err\n' >&2; printf 'out again\n')"
                                                     << QStringList { "out", "err", "out again" } << 0;
     QTest::newRow("character split across two writes")
