@@ -4,8 +4,7 @@ PlatformError::PlatformError(QString text, QNetworkReply::NetworkError code)
     : description(std::move(text))
     , networkError(code)
     , m_utf8(description.toUtf8())
-{
-}
+{ }
 
 const char* PlatformError::what() const noexcept
 {

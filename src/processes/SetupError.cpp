@@ -3,8 +3,7 @@
 SetupError::SetupError(QString text)
     : message(std::move(text))
     , m_utf8(message.toUtf8())
-{
-}
+{ }
 
 const char* SetupError::what() const noexcept
 {
