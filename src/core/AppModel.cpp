@@ -38,6 +38,15 @@ bool storedBoolean(const QVariant& value)
     return text == QLatin1String("true") || text == QLatin1String("1");
 }
 
+// Observers hear of a property only when its value really changes.
+template<class T> bool assignChanged(T& field, T value)
+{
+    if (field == value)
+        return false;
+    field = std::move(value);
+    return true;
+}
+
 } // namespace
 
 AppModel::AppModel(Desktop& desktop, CodeHost codeHost, QObject* parent)
@@ -69,8 +78,7 @@ void AppModel::loadCachedInfo()
 
 void AppModel::setFullscreen(bool on)
 {
-    const bool changed = m_fullscreen != on;
-    m_fullscreen = on;
+    const bool changed = assignChanged(m_fullscreen, on);
     settingsStore().setValue(fullscreenKey, on);
     if (changed)
         emit fullscreenChanged();
@@ -78,8 +86,7 @@ void AppModel::setFullscreen(bool on)
 
 void AppModel::setResolution(ResolutionChoice choice)
 {
-    const bool changed = m_resolution != choice;
-    m_resolution = choice;
+    const bool changed = assignChanged(m_resolution, choice);
     settingsStore().setValue(resolutionKey, choice.rawValue());
     if (changed)
         emit resolutionChanged();
@@ -102,48 +109,36 @@ QString AppModel::savesFolder() const
 
 void AppModel::setState(AppState state)
 {
-    if (m_state == state)
-        return;
-    m_state = std::move(state);
-    emit stateChanged();
+    if (assignChanged(m_state, std::move(state)))
+        emit stateChanged();
 }
 
 void AppModel::setStepText(QString text)
 {
-    if (m_stepText == text)
-        return;
-    m_stepText = std::move(text);
-    emit stepTextChanged();
+    if (assignChanged(m_stepText, std::move(text)))
+        emit stepTextChanged();
 }
 
 void AppModel::setProgress(std::optional<double> fraction)
 {
-    if (m_progress == fraction)
-        return;
-    m_progress = fraction;
-    emit progressChanged();
+    if (assignChanged(m_progress, fraction))
+        emit progressChanged();
 }
 
 void AppModel::setDetail(QString text)
 {
-    if (m_detail == text)
-        return;
-    m_detail = std::move(text);
-    emit detailChanged();
+    if (assignChanged(m_detail, std::move(text)))
+        emit detailChanged();
 }
 
 void AppModel::setFailure(std::optional<FailureReport> report)
 {
-    if (m_failure == report)
-        return;
-    m_failure = std::move(report);
-    emit failureChanged();
+    if (assignChanged(m_failure, std::move(report)))
+        emit failureChanged();
 }
 
 void AppModel::setInfo(ProjectInfo info)
 {
-    if (m_info == info)
-        return;
-    m_info = std::move(info);
-    emit infoChanged();
+    if (assignChanged(m_info, std::move(info)))
+        emit infoChanged();
 }
