@@ -3,7 +3,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cmath>
 
 namespace {
 
@@ -45,11 +44,9 @@ public:
     qint64 integer(const char* key)
     {
         const QJsonValue value = m_object.value(QLatin1String(key));
-        const double number = value.toDouble();
-        // Beyond 2^53 a JSON number is no longer an exact integer.
-        const bool whole = value.isDouble() && std::isfinite(number) && std::trunc(number) == number
-            && std::fabs(number) <= 9007199254740992.0;
-        return require(whole) ? static_cast<qint64>(number) : 0;
+        // Qt keeps 64-bit integers exact; a value with a fraction or beyond that range gives two different answers.
+        const bool whole = value.isDouble() && value.toInteger(0) == value.toInteger(1);
+        return require(whole) ? value.toInteger() : 0;
     }
 
     QStringList texts(const char* key)

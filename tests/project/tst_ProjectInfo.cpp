@@ -1,5 +1,7 @@
 #include "TestMain.h"
+
 #include "project/ProjectInfo.h"
+#include <limits>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -90,6 +92,8 @@ private slots:
         QTest::newRow("every field set") << everyFieldSet();
         QTest::newRow("largest exact integer") << withConfigVersion(9007199254740992);
         QTest::newRow("negative") << withConfigVersion(-9007199254740992);
+        QTest::newRow("largest 64-bit") << withConfigVersion(std::numeric_limits<qint64>::max());
+        QTest::newRow("smallest 64-bit") << withConfigVersion(std::numeric_limits<qint64>::min());
     }
 
     void roundTrip()
@@ -131,6 +135,7 @@ private slots:
         QTest::newRow("name a number") << placeholderWith("name", 5);
         QTest::newRow("configVersion a string") << placeholderWith("configVersion", "5");
         QTest::newRow("configVersion a fraction") << placeholderWith("configVersion", 1.5);
+        QTest::newRow("configVersion beyond 64 bits") << placeholderWith("configVersion", 1e300);
         QTest::newRow("configVersion null") << placeholderWith("configVersion", QJsonValue::Null);
         QTest::newRow("features a string") << placeholderWith("features", "4.3");
         QTest::newRow("features holding a number") << placeholderWith("features", QJsonArray { "4.3", 4 });
