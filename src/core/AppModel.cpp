@@ -2,9 +2,8 @@
 
 #include "core/SavesFolder.h"
 #include "downloads/Paths.h"
+#include "project/RegularFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -16,17 +15,6 @@ QSettings settingsStore()
 {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tarvel"),
                      QStringLiteral("Tarvel Launcher"));
-}
-
-// Only a regular file is read: a pipe in its place would block the start.
-std::optional<QByteArray> readRegularFile(const QString& path)
-{
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
 }
 
 // The native store may give back a boolean as text; anything unrecognised counts as off.
@@ -70,7 +58,7 @@ void AppModel::loadSettings()
 
 void AppModel::loadCachedInfo()
 {
-    if (const auto bytes = readRegularFile(Paths::root() + QStringLiteral("/info.json"))) {
+    if (const auto bytes = RegularFile::read(Paths::root() + QStringLiteral("/info.json"))) {
         if (auto cached = ProjectInfo::fromJson(*bytes))
             m_info = std::move(*cached);
     }

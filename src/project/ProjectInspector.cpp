@@ -1,8 +1,9 @@
 #include "project/ProjectInspector.h"
 
+#include "project/RegularFile.h"
+
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -86,21 +87,15 @@ bool codePointLess(const QString& a, const QString& b)
                                         [&](QChar x, QChar y) { return rank(x) < rank(y); });
 }
 
-// A FIFO or device in place of a file would block or never end, so only regular files are opened
-// (a link counts as its target). Text that is not valid UTF-8 is unreadable, not repaired.
+// Text that is not valid UTF-8 is unreadable, not repaired.
 std::optional<QString> readText(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const std::optional<QByteArray> bytes = RegularFile::read(path);
+    if (!bytes)
         return std::nullopt;
     // Stateless: a sequence cut off at the end is an error rather than state kept for more input.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
+    QString text = utf8.decode(*bytes);
     if (utf8.hasError())
         return std::nullopt;
     return text;
