@@ -1,9 +1,8 @@
 #include "Archives.h"
+#include "Settle.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "downloads/Tools.h"
-#include "processes/PlatformError.h"
-#include "processes/SetupError.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -18,23 +17,10 @@ using ArchiveMaker = std::function<void(const QString& zip, const QString& outsi
 
 namespace {
 
-QCoro::Task<> unzipCatching(QString archive, QString destination, QString* outcome)
-{
-    try {
-        co_await Tools::unzip(std::move(archive), std::move(destination));
-    } catch (const SetupError& error) {
-        *outcome = "SetupError: " + error.message;
-    } catch (const PlatformError& error) {
-        *outcome = "PlatformError: " + error.description;
-    }
-}
-
 // How the unpacking ended: empty when it succeeded, else the kind of error and its text.
 QString unzipOutcome(const QString& archive, const QString& destination)
 {
-    QString outcome;
-    QCoro::waitFor(unzipCatching(archive, destination, &outcome));
-    return outcome;
+    return Settle::wait(Tools::unzip(archive, destination));
 }
 
 // What bsdtar does with a hostile archive is not what ditto does.

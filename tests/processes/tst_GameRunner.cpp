@@ -1,7 +1,7 @@
+#include "Settle.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "processes/GameRunner.h"
-#include "processes/PlatformError.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,27 +15,10 @@ namespace {
 
 const QString standin = QStringLiteral(TARVEL_STANDIN);
 
-template<class T> struct Outcome
-{
-    std::optional<T> value;
-    QString error;
-};
-
-template<class T> QCoro::Task<> settle(QCoro::Task<T> task, Outcome<T>* outcome)
-{
-    try {
-        outcome->value = co_await std::move(task);
-    } catch (const PlatformError& error) {
-        outcome->error = error.description;
-    }
-}
-
 // Waits for a run that has already started, with the event loop running meanwhile.
-template<class T> Outcome<T> settled(QCoro::Task<T> task)
+template<class T> Settle::Outcome<T> settled(QCoro::Task<T> task)
 {
-    Outcome<T> outcome;
-    QCoro::waitFor(settle(std::move(task), &outcome));
-    return outcome;
+    return Settle::wait(std::move(task));
 }
 
 // A game project for the stand-in: `steps` are the lines of its standin.txt.

@@ -1,7 +1,7 @@
+#include "Settle.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "processes/ManagedProcess.h"
-#include "processes/PlatformError.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,24 +19,15 @@ struct Outcome
     QStringList lines;
 };
 
-QCoro::Task<> runCatching(ManagedProcess& process, Outcome* outcome)
-{
-    try {
-        outcome->status = co_await process.run();
-    } catch (const PlatformError& error) {
-        outcome->error = error.description;
-    }
-}
-
 Outcome runToEnd(const QString& program, const QStringList& arguments,
                  const std::function<void(ManagedProcess&)>& prepare = {})
 {
-    Outcome outcome;
-    ManagedProcess process(program, arguments, [&outcome](const QString& line) { outcome.lines.append(line); });
+    QStringList lines;
+    ManagedProcess process(program, arguments, [&lines](const QString& line) { lines.append(line); });
     if (prepare)
         prepare(process);
-    QCoro::waitFor(runCatching(process, &outcome));
-    return outcome;
+    const Settle::Outcome<int> outcome = Settle::wait(process.run());
+    return { outcome.value, outcome.error, lines };
 }
 
 Outcome runShell(const QString& script)
@@ -137,25 +128,23 @@ void TestManagedProcess::unstartableProgramThrowsWithoutLines()
 
 void TestManagedProcess::terminateEndsARunningChild()
 {
-    Outcome outcome;
+    QStringList lines;
     ManagedProcess process("sh", { "-c", "echo ready; exec sleep 30" }, [&](const QString& line) {
-        outcome.lines.append(line);
+        lines.append(line);
         process.terminate();
     });
-    QCoro::waitFor(runCatching(process, &outcome));
-    QCOMPARE(outcome.lines, QStringList { "ready" });
-    QCOMPARE(outcome.status, 15);
+    QCOMPARE(Settle::wait(process.run()).value, 15);
+    QCOMPARE(lines, QStringList { "ready" });
     QVERIFY(!process.isRunning());
 }
 
 void TestManagedProcess::terminateDoesNothingWhenNotRunning()
 {
-    Outcome outcome;
     ManagedProcess process("sh", { "-c", "exit 4" }, [](const QString&) {});
     process.terminate();
-    QCoro::waitFor(runCatching(process, &outcome));
+    const Settle::Outcome<int> outcome = Settle::wait(process.run());
     process.terminate();
-    QCOMPARE(outcome.status, 4);
+    QCOMPARE(outcome.value, 4);
 }
 
 void TestManagedProcess::addedVariablesJoinTheInheritedEnvironment()
