@@ -125,6 +125,16 @@ ProjectInfo inspectWith(const QString& projectDir, const QString& name, const QB
     return ProjectInspector::inspect(projectDir);
 }
 
+// Runs one row of a table with the columns "content" and "expected": `name` alone holds the content.
+void compareInspectionOfOneFile(const QString& name)
+{
+    QFETCH(QByteArray, content);
+    QFETCH(ProjectInfo, expected);
+    QTemporaryDir dir;
+    expected.repoRoot = dir.path();
+    QCOMPARE(inspectWith(dir.path(), name, content), expected);
+}
+
 } // namespace
 
 class TestProjectInspector : public QObject
@@ -188,14 +198,7 @@ private slots:
         QTest::newRow("other keys ignored") << "config/description=\"x\"\nconfig/icon=\"res://i.svg\""_ba << defaults();
     }
 
-    void projectFile()
-    {
-        QFETCH(QByteArray, content);
-        QFETCH(ProjectInfo, expected);
-        QTemporaryDir dir;
-        expected.repoRoot = dir.path();
-        QCOMPARE(inspectWith(dir.path(), "project.godot", content), expected);
-    }
+    void projectFile() { compareInspectionOfOneFile("project.godot"); }
 
     void features_data()
     {
@@ -350,14 +353,7 @@ private slots:
                                          << licensed("Zlib", copyright);
     }
 
-    void licence()
-    {
-        QFETCH(QByteArray, content);
-        QFETCH(ProjectInfo, expected);
-        QTemporaryDir dir;
-        expected.repoRoot = dir.path();
-        QCOMPARE(inspectWith(dir.path(), "LICENSE", content), expected);
-    }
+    void licence() { compareInspectionOfOneFile("LICENSE"); }
 
     void readme_data()
     {
@@ -401,14 +397,7 @@ private slots:
         QTest::newRow("CR LF") << "## Controls\r\n- a\r\n- b\r\n"_ba << described(tagline, { "a", "b" });
     }
 
-    void readme()
-    {
-        QFETCH(QByteArray, content);
-        QFETCH(ProjectInfo, expected);
-        QTemporaryDir dir;
-        expected.repoRoot = dir.path();
-        QCOMPARE(inspectWith(dir.path(), "README.md", content), expected);
-    }
+    void readme() { compareInspectionOfOneFile("README.md"); }
 
     // Each readable file holds its own path; the project is "game" below a repository root.
     void fileChoice_data()
