@@ -1,3 +1,4 @@
+#include "project/LineBreak.h"
 #include "project/ProjectInspector.h"
 
 #include <QFile>
@@ -19,10 +20,7 @@ void write(const QString& path, const std::string& bytes)
 
 bool isOneLine(const QString& text)
 {
-    return std::ranges::none_of(text, [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
-    });
+    return std::ranges::none_of(text, isLineBreak);
 }
 
 bool allOneLine(const QStringList& texts)

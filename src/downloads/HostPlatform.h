@@ -17,9 +17,6 @@ struct HostPlatform
     QString archName() const;
     // Relative to the home folder, where per-user application data lives when the platform reports no folder.
     QString defaultDataFolder() const;
-    QString revealLabel() const;
-    QString graphicsHint() const;
-    QString hardwareHint() const;
 
     friend bool operator==(const HostPlatform&, const HostPlatform&) = default;
 };

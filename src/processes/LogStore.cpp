@@ -1,5 +1,7 @@
 #include "processes/LogStore.h"
 
+#include "project/LineBreak.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -15,31 +17,20 @@ QString withoutControlSequences(const QString& text)
     return QString(text).remove(sequence);
 }
 
-bool isNewline(QChar c)
-{
-    switch (c.unicode()) {
-    case 0x0A:
-    case 0x0B:
-    case 0x0C:
-    case 0x0D:
-    case 0x85:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString trimmedOfNewlines(const QString& text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && isNewline(text.at(begin)))
+    while (begin < end && isLineBreak(text.at(begin)))
         ++begin;
-    while (end > begin && isNewline(text.at(end - 1)))
+    while (end > begin && isLineBreak(text.at(end - 1)))
         --end;
     return (begin == 0 && end == text.size()) ? text : text.sliced(begin, end - begin);
+}
+
+QString cleaned(const QString& text)
+{
+    return trimmedOfNewlines(withoutControlSequences(text));
 }
 
 } // namespace
@@ -63,13 +54,13 @@ void LogStore::setLines(QStringList lines)
     m_first = 0;
     m_count = 0;
     for (const QString& line : lines)
-        push(trimmedOfNewlines(withoutControlSequences(line)));
+        push(cleaned(line));
     emit linesChanged();
 }
 
 void LogStore::append(const QString& text)
 {
-    if (push(trimmedOfNewlines(withoutControlSequences(text))))
+    if (push(cleaned(text)))
         emit linesChanged();
 }
 

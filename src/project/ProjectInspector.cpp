@@ -1,5 +1,6 @@
 #include "project/ProjectInspector.h"
 
+#include "project/LineBreak.h"
 #include "project/RegularFile.h"
 
 #include <QDir>
@@ -22,12 +23,6 @@ const QStringList readmeNames = { "README.md", "README", "readme.md" };
 // Hidden and system entries included: on macOS "hidden" also covers a flag, and a FIFO or a dangling
 // link is still an entry with a name.
 constexpr QDir::Filters everyEntry = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-
-bool isLineBreak(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
 
 bool isBlank(QChar c)
 {

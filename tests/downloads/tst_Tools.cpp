@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -155,6 +156,21 @@ private slots:
         const QString engine = destination.filePath("Godot_v4.3-stable_linux.x86_64");
         QVERIFY(QFileInfo(engine).isExecutable());
         QCOMPARE(contentOf(engine), contentOf(TARVEL_STANDIN));
+    }
+
+    // Later tests verify engine downloads against this list, so it must be what sha512sum itself accepts.
+    void engineArchiveMatchesItsChecksumList()
+    {
+        QTemporaryDir archives;
+        const QString zip = archives.filePath(Archives::linuxEngineName("4.3-stable") + ".zip");
+        Archives::engineArchive(zip, "4.3-stable");
+        TestFiles::write(archives.filePath("SHA512-SUMS.txt"), Archives::checksumList({ zip }));
+        QProcess check;
+        check.setWorkingDirectory(archives.path());
+        check.start("sha512sum", { "--check", "--strict", "SHA512-SUMS.txt" });
+        QVERIFY(check.waitForFinished());
+        QCOMPARE(check.exitCode(), 0);
+        QCOMPARE(check.readAllStandardOutput(), (QFileInfo(zip).fileName() + ": OK\n").toUtf8());
     }
 
     // bsdtar drops the leading "/", so such an entry ends up below the destination.

@@ -67,11 +67,6 @@ void gameArchive(const QString& zip, const QString& repo, const Files& files)
     zipInFolder(zip, repo + "-main", files);
 }
 
-void addonArchive(const QString& zip, const QString& repo, const QString& ref, const Files& files)
-{
-    zipInFolder(zip, repo + '-' + ref, files);
-}
-
 QString linuxEngineName(const QString& version)
 {
     return "Godot_v" + version + "_linux.x86_64";

@@ -14,13 +14,11 @@ using Files = QMap<QString, QByteArray>;
 
 // Zips the file or folder at `path` as the archive's one top-level entry, named as on disk.
 void zipAsTopEntry(const QString& zip, const QString& path);
-// Zips `files` inside the one top-level folder `top`.
+// Zips `files` inside the one top-level folder `top`; the code host's add-on archives hold "<repo>-<ref>/".
 void zipInFolder(const QString& zip, const QString& top, const Files& files);
 
 // The code host's archive of the branch main: everything inside "<repo>-main/".
 void gameArchive(const QString& zip, const QString& repo, const Files& files);
-// The code host's archive of an add-on: everything inside "<repo>-<ref>/".
-void addonArchive(const QString& zip, const QString& repo, const QString& ref, const Files& files);
 // An official Linux engine archive for the release `version` (such as "4.3-stable"): the engine stand-in,
 // executable, as its one entry "Godot_v<version>_linux.x86_64".
 void engineArchive(const QString& zip, const QString& version);
