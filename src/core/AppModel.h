@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "core/Callbacks.h"
+#include "processes/Callbacks.h"
 #include "core/FailureReport.h"
 #include "core/ResolutionChoice.h"
 #include "downloads/CodeHost.h"

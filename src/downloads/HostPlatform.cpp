@@ -7,7 +7,7 @@ HostPlatform HostPlatform::current()
 #if defined(Q_OS_MACOS)
     const Os os = Os::macOS;
 #else
-    const Os os = Os::linux;
+    const Os os = Os::gnuLinux;
 #endif
     const QString cpu = QSysInfo::currentCpuArchitecture();
     const Arch arch = (cpu == "arm64" || cpu == "arm") ? Arch::arm64 : Arch::x86_64;

@@ -6,10 +6,10 @@
 // so the macOS forms can be tested on Linux too.
 struct HostPlatform
 {
-    enum class Os { macOS, linux };
+    enum class Os { macOS, gnuLinux };
     enum class Arch { x86_64, arm64 };
 
-    Os os = Os::linux;
+    Os os = Os::gnuLinux;
     Arch arch = Arch::x86_64;
 
     static HostPlatform current();

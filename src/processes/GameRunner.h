@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Callbacks.h"
+#include "processes/Callbacks.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -142,9 +142,9 @@ private slots:
             << QString() << HostPlatform::Os::macOS << "/Users/ann/Library/Application Support";
         QTest::newRow("macOS, reported") << "/Volumes/Data/Support" << HostPlatform::Os::macOS
                                          << "/Volumes/Data/Support";
-        QTest::newRow("Linux, none reported") << QString() << HostPlatform::Os::linux << "/Users/ann/.local/share";
-        QTest::newRow("Linux, relative") << "data" << HostPlatform::Os::linux << "/Users/ann/.local/share";
-        QTest::newRow("Linux, reported") << "/srv/ann/data/" << HostPlatform::Os::linux << "/srv/ann/data";
+        QTest::newRow("Linux, none reported") << QString() << HostPlatform::Os::gnuLinux << "/Users/ann/.local/share";
+        QTest::newRow("Linux, relative") << "data" << HostPlatform::Os::gnuLinux << "/Users/ann/.local/share";
+        QTest::newRow("Linux, reported") << "/srv/ann/data/" << HostPlatform::Os::gnuLinux << "/srv/ann/data";
     }
     void userDataFolderFallsBackToTheHostsUsualPlace()
     {

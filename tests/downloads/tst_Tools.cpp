@@ -27,7 +27,7 @@ QString unzipOutcome(const QString& archive, const QString& destination)
 // What bsdtar does with a hostile archive is not what ditto does.
 bool unzipsWithBsdtar()
 {
-    return HostPlatform::current().os == HostPlatform::Os::linux;
+    return HostPlatform::current().os == HostPlatform::Os::gnuLinux;
 }
 
 QString bsdtarFailure(int status)
@@ -88,7 +88,7 @@ private slots:
                                << QStringList { "-x", "-k", "/tmp/my downloads/game.zip", "/Users/ann/Game" }
                                << Environment {}
                                << "Unzipping failed (ditto exit code 9). The download may be damaged.";
-        QTest::newRow("Linux") << HostPlatform::Os::linux << "/usr/bin/bsdtar"
+        QTest::newRow("Linux") << HostPlatform::Os::gnuLinux << "/usr/bin/bsdtar"
                                << QStringList { "-x", "-f", "/tmp/my downloads/game.zip", "-C", "/Users/ann/Game" }
                                << Environment { { "LC_ALL", "C.UTF-8" } }
                                << "Unzipping failed (bsdtar exit code 9). The download may be damaged.";

@@ -77,12 +77,12 @@ void TestEngineManager::archiveNames_data()
     QTest::newRow("mac") << false << int(Os::macOS) << int(Arch::arm64) << "Godot_v4.3-stable_macos.universal.zip";
     QTest::newRow("mac C#") << true << int(Os::macOS) << int(Arch::x86_64)
                             << "Godot_v4.3-stable_mono_macos.universal.zip";
-    QTest::newRow("linux x86_64") << false << int(Os::linux) << int(Arch::x86_64)
+    QTest::newRow("linux x86_64") << false << int(Os::gnuLinux) << int(Arch::x86_64)
                                   << "Godot_v4.3-stable_linux.x86_64.zip";
-    QTest::newRow("linux x86_64 C#") << true << int(Os::linux) << int(Arch::x86_64)
+    QTest::newRow("linux x86_64 C#") << true << int(Os::gnuLinux) << int(Arch::x86_64)
                                      << "Godot_v4.3-stable_mono_linux_x86_64.zip";
-    QTest::newRow("linux arm64") << false << int(Os::linux) << int(Arch::arm64) << "Godot_v4.3-stable_linux.arm64.zip";
-    QTest::newRow("linux arm64 C#") << true << int(Os::linux) << int(Arch::arm64)
+    QTest::newRow("linux arm64") << false << int(Os::gnuLinux) << int(Arch::arm64) << "Godot_v4.3-stable_linux.arm64.zip";
+    QTest::newRow("linux arm64 C#") << true << int(Os::gnuLinux) << int(Arch::arm64)
                                     << "Godot_v4.3-stable_mono_linux_arm64.zip";
 }
 
@@ -111,7 +111,7 @@ void TestEngineManager::findInstalledProgram_data()
     QTest::addColumn<QStringList>("plainFiles");
     QTest::addColumn<QString>("found"); // empty: nothing
     const int mac = int(Os::macOS);
-    const int linux = int(Os::linux);
+    const int gnuLinux = int(Os::gnuLinux);
     const QString macProgram = "Godot.app/Contents/MacOS/Godot";
     QTest::newRow("mac bundle") << mac << false << QStringList { macProgram } << QStringList() << macProgram;
     QTest::newRow("mac: only the second bundle has the program")
@@ -121,19 +121,19 @@ void TestEngineManager::findInstalledProgram_data()
     QTest::newRow("mac: bundle suffix is case-sensitive")
         << mac << false << QStringList { "Godot.APP/Contents/MacOS/Godot" } << QStringList() << "";
     QTest::newRow("mac: nothing installed") << mac << false << QStringList() << QStringList() << "";
-    QTest::newRow("linux standard") << linux << false << QStringList { "Godot_v4.3-stable_linux.x86_64" }
+    QTest::newRow("linux standard") << gnuLinux << false << QStringList { "Godot_v4.3-stable_linux.x86_64" }
                                     << QStringList() << "Godot_v4.3-stable_linux.x86_64";
     QTest::newRow("linux C#")
-        << linux << true << QStringList { "Godot_v4.3-stable_mono_linux_x86_64/Godot_v4.3-stable_mono_linux.x86_64" }
+        << gnuLinux << true << QStringList { "Godot_v4.3-stable_mono_linux_x86_64/Godot_v4.3-stable_mono_linux.x86_64" }
         << QStringList { "Godot_v4.3-stable_mono_linux_x86_64/GodotSharp/Api.dll" }
         << "Godot_v4.3-stable_mono_linux_x86_64/Godot_v4.3-stable_mono_linux.x86_64";
     QTest::newRow("linux: the standard program does not serve C#")
-        << linux << true << QStringList { "Godot_v4.3-stable_linux.x86_64" } << QStringList() << "";
+        << gnuLinux << true << QStringList { "Godot_v4.3-stable_linux.x86_64" } << QStringList() << "";
     QTest::newRow("linux: not executable")
-        << linux << false << QStringList() << QStringList { "Godot_v4.3-stable_linux.x86_64" } << "";
+        << gnuLinux << false << QStringList() << QStringList { "Godot_v4.3-stable_linux.x86_64" } << "";
     QTest::newRow("linux: a folder in the program's place")
-        << linux << false << QStringList() << QStringList { "Godot_v4.3-stable_linux.x86_64/inner" } << "";
-    QTest::newRow("linux: nothing installed") << linux << false << QStringList() << QStringList() << "";
+        << gnuLinux << false << QStringList() << QStringList { "Godot_v4.3-stable_linux.x86_64/inner" } << "";
+    QTest::newRow("linux: nothing installed") << gnuLinux << false << QStringList() << QStringList() << "";
 }
 
 void TestEngineManager::findInstalledProgram()
