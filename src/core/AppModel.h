@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "processes/Callbacks.h"
 #include "core/FailureReport.h"
 #include "core/ResolutionChoice.h"
 #include "downloads/CodeHost.h"
+#include "processes/Callbacks.h"
 #include "processes/GameRunner.h"
 #include "processes/LogStore.h"
 #include "project/ProjectInfo.h"

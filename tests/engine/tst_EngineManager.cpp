@@ -81,7 +81,8 @@ void TestEngineManager::archiveNames_data()
                                   << "Godot_v4.3-stable_linux.x86_64.zip";
     QTest::newRow("linux x86_64 C#") << true << int(Os::gnuLinux) << int(Arch::x86_64)
                                      << "Godot_v4.3-stable_mono_linux_x86_64.zip";
-    QTest::newRow("linux arm64") << false << int(Os::gnuLinux) << int(Arch::arm64) << "Godot_v4.3-stable_linux.arm64.zip";
+    QTest::newRow("linux arm64") << false << int(Os::gnuLinux) << int(Arch::arm64)
+                                 << "Godot_v4.3-stable_linux.arm64.zip";
     QTest::newRow("linux arm64 C#") << true << int(Os::gnuLinux) << int(Arch::arm64)
                                     << "Godot_v4.3-stable_mono_linux_arm64.zip";
 }
