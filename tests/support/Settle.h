@@ -1,14 +1,17 @@
 #pragma once
 
+#include "processes/Cancelled.h"
 #include "processes/PlatformError.h"
 #include "processes/SetupError.h"
 
 #include <QCoroTask>
 #include <QString>
+#include <QTest>
 #include <optional>
 
 // Waits for a task with the event loop running and records how it ended. QCoro::waitFor alone never
-// returns when the task throws, so the error is caught here and kept as "SetupError: …" or "PlatformError: …".
+// returns when the task throws, so the error is caught here and kept as "SetupError: …", "PlatformError: …"
+// or "Cancelled". Anything else thrown is kept too and fails the running test, since no task should throw it.
 namespace Settle {
 
 template<class T> struct Outcome
@@ -25,6 +28,14 @@ template<class Run> QCoro::Task<> catching(Run run, QString* error)
         *error = QStringLiteral("SetupError: ") + failure.message;
     } catch (const PlatformError& failure) {
         *error = QStringLiteral("PlatformError: ") + failure.description;
+    } catch (const Cancelled&) {
+        *error = QStringLiteral("Cancelled");
+    } catch (const std::exception& unexpected) {
+        *error = QStringLiteral("Unexpected exception: ") + QString::fromUtf8(unexpected.what());
+        QTest::qFail(qPrintable(*error), __FILE__, __LINE__);
+    } catch (...) {
+        *error = QStringLiteral("Unexpected exception of an unknown type");
+        QTest::qFail(qPrintable(*error), __FILE__, __LINE__);
     }
 }
 
