@@ -43,8 +43,13 @@ QCoro::Task<PlayResult> GameRunner::play(QString engine, QStringList arguments, 
     // Lives in this frame, so it is cancelled however the run ends.
     QTimer watcher;
     watcher.setSingleShot(true);
-    connect(&watcher, &QTimer::timeout, &watcher, [&process, onStayedOpen] {
-        if (process.isRunning())
+    watcher.setTimerType(Qt::PreciseTimer);
+    connect(&watcher, &QTimer::timeout, &watcher, [&] {
+        // Timers may still fire a little early; a game that closes before the time has not stayed open.
+        const auto remaining = stayedOpenAfter - std::chrono::nanoseconds(clock.nsecsElapsed());
+        if (remaining > std::chrono::nanoseconds::zero())
+            watcher.start(std::chrono::ceil<std::chrono::milliseconds>(remaining));
+        else if (process.isRunning())
             onStayedOpen();
     });
     connect(&process, &ManagedProcess::ended, &watcher, &QTimer::stop);

@@ -65,7 +65,8 @@ QCoro::Task<int> ManagedProcess::run()
 
 void ManagedProcess::terminate()
 {
-    if (isRunning())
+    // A child still starting already exists; waiting until it runs would lose a stop issued right after the start.
+    if (m_process->state() != QProcess::NotRunning)
         m_process->terminate();
 }
 

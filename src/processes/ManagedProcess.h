@@ -27,6 +27,7 @@ public:
     // The termination status: the exit code, or the signal number when a signal ended the child.
     // Returns only after every line has been delivered; throws PlatformError when the child cannot start.
     QCoro::Task<int> run();
+    // Sends the terminate signal to a child that has been launched, also while it is still starting.
     void terminate();
     bool isRunning() const;
 

@@ -9,7 +9,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <list>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -63,6 +65,7 @@ private slots:
     void playReportsHowTheGameEnded_data();
     void playReportsHowTheGameEnded();
     void stayedOpenOnlyForAGameStillRunningAfterTenSeconds();
+    void stopRightAfterTheStartEndsTheGame();
     void stopEndsTheGameBeforePlayReturns_data();
     void stopEndsTheGameBeforePlayReturns();
     void stopWhenIdleOnlyMarksTheUserUntilTheNextRun();
@@ -148,31 +151,66 @@ void TestGameRunner::playReportsHowTheGameEnded()
 
 void TestGameRunner::stayedOpenOnlyForAGameStillRunningAfterTenSeconds()
 {
-    // Both games run side by side, so the ten seconds are waited for only once.
+    // All games run side by side, so the ten seconds are waited for only once. Those that close just before the
+    // ten seconds are where a timer that fires early would count them as having stayed open.
+    struct Game
+    {
+        QString name;
+        double seconds = 0;
+        int exitCode = 0;
+        bool staysOpen = false;
+        GameRunner runner;
+        int calls = 0;
+        bool runningWhenCalled = false;
+        std::optional<QCoro::Task<PlayResult>> run;
+    };
+    const QList<std::tuple<QString, double, int, bool>> games {
+        { "early", 0.5, 1, false }, { "almost", 9.6, 0, false },  { "nearly", 9.8, 0, false },
+        { "just", 9.9, 0, false },  { "barely", 9.95, 0, false }, { "late", 11.5, 0, true },
+    };
     QTemporaryDir folder;
-    const QString early = makeProject(folder, "early", "play sleep 0.5\nplay exit 1\n");
-    const QString late = makeProject(folder, "late", "play sleep 11.5\n");
-    GameRunner earlyRunner;
-    GameRunner lateRunner;
-    int earlyCalls = 0;
-    int lateCalls = 0;
-    bool lateWasRunning = false;
-    auto earlyRun = earlyRunner.play(
-        standin, playArguments(early), [](const QString&) {}, [&] { ++earlyCalls; });
-    auto lateRun = lateRunner.play(
-        standin, playArguments(late), [](const QString&) {},
-        [&] {
-            ++lateCalls;
-            lateWasRunning = lateRunner.isRunning() && !exited(late, "play");
-        });
-    const auto lateOutcome = settled(std::move(lateRun));
-    const auto earlyOutcome = settled(std::move(earlyRun));
-    QCOMPARE(earlyOutcome.value->exitCode, 1);
-    QCOMPARE(lateOutcome.value->exitCode, 0);
-    QVERIFY(lateOutcome.value->seconds > 10);
-    QCOMPARE(earlyCalls, 0);
-    QCOMPARE(lateCalls, 1);
-    QVERIFY(lateWasRunning);
+    std::list<Game> runs;
+    for (const auto& [name, seconds, exitCode, staysOpen] : games) {
+        const QString steps = QString("play sleep %1\nplay exit %2\n").arg(seconds).arg(exitCode);
+        Game& game = runs.emplace_back();
+        game.name = name;
+        game.seconds = seconds;
+        game.exitCode = exitCode;
+        game.staysOpen = staysOpen;
+        const QString project = makeProject(folder, name, steps.toUtf8());
+        game.run = game.runner.play(
+            standin, playArguments(project), [](const QString&) {},
+            [&game, project] {
+                ++game.calls;
+                game.runningWhenCalled = game.runner.isRunning() && !exited(project, "play");
+            });
+    }
+    for (Game& game : runs) {
+        const auto outcome = settled(std::move(*game.run));
+        QVERIFY2(outcome.value, qPrintable(game.name));
+        QCOMPARE(outcome.value->exitCode, game.exitCode);
+        QVERIFY2(outcome.value->seconds >= game.seconds, qPrintable(game.name));
+        QVERIFY2(game.calls == (game.staysOpen ? 1 : 0),
+                 qPrintable(QString("%1 ended after %2 s and was called %3 times")
+                                .arg(game.name)
+                                .arg(outcome.value->seconds)
+                                .arg(game.calls)));
+        QCOMPARE(game.runningWhenCalled, game.staysOpen);
+    }
+}
+
+void TestGameRunner::stopRightAfterTheStartEndsTheGame()
+{
+    QTemporaryDir folder;
+    const QString project = makeProject(folder, "game", "play sleep 3\n");
+    GameRunner runner;
+    auto run = runner.play(
+        standin, playArguments(project), [](const QString&) {}, [] {});
+    runner.stop();
+    const auto outcome = settled(std::move(run));
+    QVERIFY(outcome.value);
+    QCOMPARE(outcome.value->exitCode, 15);
+    QCOMPARE(outcome.value->stoppedByUser, true);
 }
 
 void TestGameRunner::stopEndsTheGameBeforePlayReturns_data()

@@ -47,6 +47,7 @@ private slots:
     void unstartableProgramThrowsWithoutLines_data();
     void unstartableProgramThrowsWithoutLines();
     void terminateEndsARunningChild();
+    void terminateWhileStartingEndsTheChild();
     void terminateDoesNothingWhenNotRunning();
     void addedVariablesJoinTheInheritedEnvironment();
     void childInheritsStandardInput();
@@ -136,6 +137,14 @@ void TestManagedProcess::terminateEndsARunningChild()
     QCOMPARE(Settle::wait(process.run()).value, 15);
     QCOMPARE(lines, QStringList { "ready" });
     QVERIFY(!process.isRunning());
+}
+
+void TestManagedProcess::terminateWhileStartingEndsTheChild()
+{
+    ManagedProcess process("sh", { "-c", "sleep 3" }, [](const QString&) {});
+    auto run = process.run();
+    process.terminate();
+    QCOMPARE(Settle::wait(std::move(run)).value, 15);
 }
 
 void TestManagedProcess::terminateDoesNothingWhenNotRunning()
