@@ -52,7 +52,7 @@ EngineSpec EngineManager::spec(const ProjectInfo& info)
                 .arg(info.configVersion));
     if (!info.godotVersion)
         throw SetupError(QStringLiteral("The game's project.godot does not say which Godot version it needs."));
-    return { *info.godotVersion + QStringLiteral("-stable"), info.usesCSharp };
+    return EngineSpec(*info.godotVersion + QStringLiteral("-stable"), info.usesCSharp);
 }
 
 std::optional<QString> EngineManager::binary(const EngineSpec& spec, const HostPlatform& platform)

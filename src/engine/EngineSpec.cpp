@@ -1,6 +1,27 @@
 #include "engine/EngineSpec.h"
 
 #include "downloads/Paths.h"
+#include "processes/SetupError.h"
+#include "project/ProjectInfo.h"
+
+namespace {
+
+const QString releaseSuffix = QStringLiteral("-stable");
+
+bool isReleaseName(const QString& version)
+{
+    return version.endsWith(releaseSuffix) && ProjectInfo::isEngineVersion(version.chopped(releaseSuffix.size()));
+}
+
+} // namespace
+
+EngineSpec::EngineSpec(QString version, bool mono)
+    : version(std::move(version))
+    , mono(mono)
+{
+    if (!isReleaseName(this->version))
+        throw SetupError(QStringLiteral("\"%1\" is not the name of an official Godot release.").arg(this->version));
+}
 
 QString EngineSpec::zipName(const HostPlatform& platform) const
 {

@@ -7,6 +7,10 @@
 // One official engine build: the release name and whether it is the build with C# support.
 struct EngineSpec
 {
+    // Throws SetupError unless `version` is a release name such as "4.3-stable": it names folders and files, so
+    // nothing else may reach a path through it.
+    EngineSpec(QString version, bool mono = false);
+
     QString version;
     bool mono = false;
 

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace {
 
@@ -117,6 +118,12 @@ const ProjectInfo& ProjectInfo::placeholder()
     return defaults;
 }
 
+bool ProjectInfo::isEngineVersion(const QString& text)
+{
+    static const QRegularExpression version(QRegularExpression::anchoredPattern(u"[0-9]+\\.[0-9]+(\\.[0-9]+)?"));
+    return version.match(text).hasMatch();
+}
+
 QByteArray ProjectInfo::toJson() const
 {
     QJsonObject object {
@@ -160,7 +167,7 @@ std::optional<ProjectInfo> ProjectInfo::fromJson(const QByteArray& bytes)
     info.submodules = read.submodules("submodules");
     info.addons = read.texts("addons");
     info.repoRoot = read.text("repoRoot");
-    if (!read.ok())
+    if (!read.ok() || (info.godotVersion && !isEngineVersion(*info.godotVersion)))
         return std::nullopt;
     return info;
 }

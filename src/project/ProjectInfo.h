@@ -29,10 +29,13 @@ struct ProjectInfo
     QString repoRoot;
 
     static const ProjectInfo& placeholder();
+    // An engine version as projects declare it: two or three groups of ASCII digits joined by dots ("4.3", "4.2.1").
+    // Nothing else may name an engine build, since the version becomes part of file names.
+    static bool isEngineVersion(const QString& text);
 
     // A compact UTF-8 JSON object, one key per field; "godotVersion" only when present.
     QByteArray toJson() const;
-    // All or nothing: any missing key or wrong type gives no record.
+    // All or nothing: any missing key, wrong type or "godotVersion" that is no engine version gives no record.
     static std::optional<ProjectInfo> fromJson(const QByteArray& bytes);
 
     friend bool operator==(const ProjectInfo&, const ProjectInfo&) = default;

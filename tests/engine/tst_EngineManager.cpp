@@ -46,6 +46,11 @@ void TestEngineManager::chooseBuild_data()
     QTest::newRow("no version declared") << qint64(5) << "" << false << "" << noVersion;
     QTest::newRow("newer generation") << qint64(6) << "4.5" << false << "4.5-stable"
                                       << "";
+    QTest::newRow("version that is a path")
+        << qint64(5) << "../../../../victim/x" << false << ""
+        << "\"../../../../victim/x-stable\" is not the name of an official Godot release.";
+    QTest::newRow("version with letters") << qint64(5) << "4.3-beta1" << false << ""
+                                          << "\"4.3-beta1-stable\" is not the name of an official Godot release.";
 }
 
 void TestEngineManager::chooseBuild()
@@ -99,6 +104,8 @@ void TestEngineManager::archiveNames()
 
 void TestEngineManager::buildFolders()
 {
+    QVERIFY_THROWS_EXCEPTION(SetupError, EngineSpec("4.3/../../x-stable"));
+    QVERIFY_THROWS_EXCEPTION(SetupError, EngineSpec("4.3"));
     QCOMPARE(EngineManager::spec(ProjectInfo::placeholder()).folder(), Paths::root() + "/Engine/4.3-stable");
     QCOMPARE((EngineSpec { "4.3-stable", true }).folder(), Paths::root() + "/Engine/4.3-stable-mono");
     QCOMPARE((EngineSpec { "4.3-stable", true }).folderName(), "4.3-stable-mono");

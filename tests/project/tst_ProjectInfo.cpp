@@ -140,6 +140,11 @@ private slots:
         QTest::newRow("features a string") << placeholderWith("features", "4.3");
         QTest::newRow("features holding a number") << placeholderWith("features", QJsonArray { "4.3", 4 });
         QTest::newRow("godotVersion a number") << placeholderWith("godotVersion", 4.3);
+        QTest::newRow("godotVersion a path") << placeholderWith("godotVersion", "../../../../victim/x");
+        QTest::newRow("godotVersion with a suffix") << placeholderWith("godotVersion", "4.3-stable");
+        QTest::newRow("godotVersion with four parts") << placeholderWith("godotVersion", "4.3.1.2");
+        QTest::newRow("godotVersion empty") << placeholderWith("godotVersion", "");
+        QTest::newRow("godotVersion with other digits") << placeholderWith("godotVersion", "４.３");
         QTest::newRow("usesCSharp a string") << placeholderWith("usesCSharp", "false");
         QTest::newRow("usesCSharp a number") << placeholderWith("usesCSharp", 0);
         QTest::newRow("controls holding null") << placeholderWith("controls", QJsonArray { QJsonValue::Null });
