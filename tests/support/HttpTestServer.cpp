@@ -1,0 +1,277 @@
+#include "HttpTestServer.h"
+
+#include <QBuffer>
+#include <QEventLoop>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Large pieces keep a loopback benchmark limited by the client, while the socket's own buffer stays small.
+constexpr qint64 pieceSize = 256 * 1024;
+constexpr qint64 unsentLimit = 1024 * 1024;
+constexpr int throttleTicksPerSecond = 50;
+
+struct Request
+{
+    QByteArray method;
+    QString path;
+    HttpTestServer::Headers headers;
+};
+
+Request parseRequest(const QByteArray& head)
+{
+    const QList<QByteArray> lines = head.split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    Request request { requestLine.value(0), QString::fromUtf8(requestLine.value(1)).section('?', 0, 0), {} };
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0)
+            request.headers.append({ lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed() });
+    }
+    return request;
+}
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 302:
+        return "Found";
+    case 404:
+        return "Not Found";
+    default:
+        return "Status " + QByteArray::number(status);
+    }
+}
+
+QByteArray framingHeader(HttpTestServer::Framing framing, qint64 bodySize)
+{
+    switch (framing) {
+    case HttpTestServer::Framing::ContentLength:
+        return "Content-Length: " + QByteArray::number(bodySize) + "\r\n";
+    case HttpTestServer::Framing::Chunked:
+        return "Transfer-Encoding: chunked\r\n";
+    case HttpTestServer::Framing::UntilClose:
+        break;
+    }
+    return {};
+}
+
+QByteArray responseHead(const HttpTestServer::Route& route, qint64 bodySize)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + reasonPhrase(route.status) + "\r\n";
+    head += "Connection: close\r\n" + framingHeader(route.framing, bodySize);
+    for (const auto& [name, value] : route.headers)
+        head += name + ": " + value + "\r\n";
+    return head + "\r\n";
+}
+
+std::unique_ptr<QIODevice> openBody(const HttpTestServer::Route& route)
+{
+    std::unique_ptr<QIODevice> body;
+    if (route.file.isEmpty()) {
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(route.body);
+        body = std::move(buffer);
+    } else {
+        body = std::make_unique<QFile>(route.file);
+    }
+    if (!body->open(QIODevice::ReadOnly))
+        qFatal("the test server cannot read the body %s", qPrintable(route.file));
+    return body;
+}
+
+QByteArray framedPiece(HttpTestServer::Framing framing, const QByteArray& piece)
+{
+    if (framing != HttpTestServer::Framing::Chunked)
+        return piece;
+    return QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+}
+
+} // namespace
+
+struct HttpTestServer::Shared
+{
+    mutable QMutex mutex;
+    QHash<QString, Route> routes;
+    QHash<QString, int> counts;
+    QHash<QString, Headers> lastHeaders;
+
+    // Notes the request and gives what its path answers.
+    Route record(const Request& request)
+    {
+        const QMutexLocker lock(&mutex);
+        ++counts[request.path];
+        lastHeaders[request.path] = request.headers;
+        return routes.value(request.path, Route { .status = 404, .body = "Not found\n" });
+    }
+};
+
+// One client connection: reads the request head, then streams the answer in pieces as the socket drains.
+class HttpTestServer::Connection : public QObject
+{
+public:
+    Connection(QTcpSocket* socket, Shared& shared, QObject* parent)
+        : QObject(parent)
+        , m_socket(socket)
+        , m_shared(shared)
+    {
+        m_socket->setParent(this);
+        connect(m_socket, &QTcpSocket::readyRead, this, &Connection::readRequest);
+        connect(m_socket, &QTcpSocket::bytesWritten, this, &Connection::sendBody);
+        connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+        connect(&m_throttle, &QTimer::timeout, this, &Connection::allowMore);
+    }
+
+private:
+    void readRequest()
+    {
+        if (m_body)
+            return;
+        m_received += m_socket->readAll();
+        const qsizetype end = m_received.indexOf("\r\n\r\n");
+        if (end >= 0)
+            respond(m_shared.record(parseRequest(m_received.left(end))));
+    }
+
+    void respond(const Route& route)
+    {
+        m_framing = route.framing;
+        m_body = openBody(route);
+        m_complete = route.closeAfter < 0 || route.closeAfter >= m_body->size();
+        m_unsent = m_complete ? m_body->size() : route.closeAfter;
+        if (route.bytesPerSecond > 0) {
+            m_allowancePerTick = std::max<qint64>(1, route.bytesPerSecond / throttleTicksPerSecond);
+            m_allowance = 0;
+            m_throttle.start(1000 / throttleTicksPerSecond);
+        }
+        m_socket->write(responseHead(route, m_body->size()));
+        sendBody();
+    }
+
+    void allowMore()
+    {
+        m_allowance += m_allowancePerTick;
+        sendBody();
+    }
+
+    void sendBody()
+    {
+        if (!m_body || m_finished)
+            return;
+        while (m_unsent > 0 && m_allowance > 0 && m_socket->bytesToWrite() < unsentLimit) {
+            const QByteArray piece = m_body->read(std::min({ pieceSize, m_unsent, m_allowance }));
+            if (piece.isEmpty())
+                qFatal("the test server could not read its body");
+            m_socket->write(framedPiece(m_framing, piece));
+            m_unsent -= piece.size();
+            m_allowance -= piece.size();
+        }
+        if (m_unsent == 0)
+            finish();
+    }
+
+    // A cut body ends without the chunked ending; either way the connection closes once the socket is drained.
+    void finish()
+    {
+        m_finished = true;
+        m_throttle.stop();
+        if (m_complete && m_framing == Framing::Chunked)
+            m_socket->write("0\r\n\r\n");
+        m_socket->disconnectFromHost();
+    }
+
+    QTcpSocket* m_socket;
+    Shared& m_shared;
+    QByteArray m_received;
+    std::unique_ptr<QIODevice> m_body;
+    Framing m_framing = Framing::ContentLength;
+    bool m_complete = true;
+    bool m_finished = false;
+    qint64 m_unsent = 0;
+    qint64 m_allowance = std::numeric_limits<qint64>::max();
+    qint64 m_allowancePerTick = 0;
+    QTimer m_throttle;
+};
+
+HttpTestServer::HttpTestServer()
+    : m_shared(std::make_unique<Shared>())
+{
+    QSemaphore listening;
+    m_thread.reset(QThread::create([this, &listening] { serveUntilStopped(listening); }));
+    m_thread->start();
+    listening.acquire();
+}
+
+HttpTestServer::~HttpTestServer()
+{
+    m_thread->quit();
+    m_thread->wait();
+}
+
+void HttpTestServer::serveUntilStopped(QSemaphore& listening)
+{
+    QTcpServer listener;
+    QObject::connect(&listener, &QTcpServer::newConnection, &listener, [this, &listener] {
+        while (QTcpSocket* socket = listener.nextPendingConnection())
+            new Connection(socket, *m_shared, &listener);
+    });
+    if (!listener.listen(QHostAddress::LocalHost, 0))
+        qFatal("the test server cannot listen: %s", qPrintable(listener.errorString()));
+    m_port = listener.serverPort();
+    listening.release();
+    // Ends with the thread's quit(); the connections go with the listener, on this thread.
+    QEventLoop().exec();
+}
+
+void HttpTestServer::serve(const QString& path, Route route)
+{
+    const QMutexLocker lock(&m_shared->mutex);
+    m_shared->routes.insert(path, std::move(route));
+}
+
+void HttpTestServer::redirect(const QString& path, const QUrl& to)
+{
+    serve(path, Route { .status = 302, .body = "Moved\n", .headers = { { "Location", to.toEncoded() } } });
+}
+
+QUrl HttpTestServer::url(const QString& path) const
+{
+    return QUrl("http://" + host() + path);
+}
+
+QString HttpTestServer::host() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(m_port);
+}
+
+int HttpTestServer::requestCount(const QString& path) const
+{
+    const QMutexLocker lock(&m_shared->mutex);
+    return m_shared->counts.value(path);
+}
+
+HttpTestServer::Headers HttpTestServer::lastRequestHeaders(const QString& path) const
+{
+    const QMutexLocker lock(&m_shared->mutex);
+    return m_shared->lastHeaders.value(path);
+}
+
+QByteArray HttpTestServer::lastRequestHeader(const QString& path, const QByteArray& name) const
+{
+    for (const auto& [header, value] : lastRequestHeaders(path))
+        if (header.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <memory>
+
+class QSemaphore;
+class QThread;
+
+// A real HTTP/1.1 server on 127.0.0.1 (a free port) for tests. It runs on a thread of its own, so a test that blocks
+// in its event loop, or a benchmark, never stalls it. Every response closes its connection; unknown paths answer 404.
+class HttpTestServer
+{
+public:
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    // How the client learns where the body ends.
+    enum class Framing { ContentLength, Chunked, UntilClose };
+
+    // What one path answers.
+    struct Route
+    {
+        int status = 200;
+        QByteArray body {};
+        // When set, the body is this file, streamed from disk instead of `body`.
+        QString file {};
+        Framing framing = Framing::ContentLength;
+        // Sent after the framing headers, such as a Location.
+        Headers headers {};
+        // 0: as fast as the client takes it.
+        qint64 bytesPerSecond = 0;
+        // The connection is closed after this many body bytes, without the rest or the chunked ending; -1: never.
+        qint64 closeAfter = -1;
+    };
+
+    HttpTestServer();
+    ~HttpTestServer();
+    HttpTestServer(const HttpTestServer&) = delete;
+    HttpTestServer& operator=(const HttpTestServer&) = delete;
+
+    // Replaces what `path` answers; a request's query is ignored when matching.
+    void serve(const QString& path, Route route);
+    // A 302 to `to`.
+    void redirect(const QString& path, const QUrl& to);
+
+    QUrl url(const QString& path) const;
+    // "127.0.0.1:PORT", as a code host's host.
+    QString host() const;
+
+    int requestCount(const QString& path) const;
+    // The headers of the last request for `path`, in the order sent; empty before the first request.
+    Headers lastRequestHeaders(const QString& path) const;
+    // One of them by its name in any case; empty when it was not sent.
+    QByteArray lastRequestHeader(const QString& path, const QByteArray& name) const;
+
+private:
+    struct Shared;
+    class Connection;
+
+    void serveUntilStopped(QSemaphore& listening);
+
+    std::unique_ptr<Shared> m_shared;
+    std::unique_ptr<QThread> m_thread;
+    quint16 m_port = 0;
+};
