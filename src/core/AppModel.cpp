@@ -1,21 +1,14 @@
 #include "core/AppModel.h"
 
 #include "core/SavesFolder.h"
+#include "core/SettingsStore.h"
 #include "downloads/Paths.h"
 #include "project/RegularFile.h"
-
-#include <QSettings>
 
 namespace {
 
 const QString fullscreenKey = QStringLiteral("fullscreen");
 const QString resolutionKey = QStringLiteral("resolution");
-
-QSettings settingsStore()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tarvel"),
-                     QStringLiteral("Tarvel Launcher"));
-}
 
 // The native store may give back a boolean as text; anything unrecognised counts as off.
 bool storedBoolean(const QVariant& value)
@@ -50,7 +43,7 @@ AppModel::AppModel(Desktop& desktop, CodeHost codeHost, QObject* parent)
 void AppModel::loadSettings()
 {
     // Read without writing back: an unknown stored size stays in the store until the user picks one.
-    QSettings settings = settingsStore();
+    QSettings settings = SettingsStore::open();
     m_fullscreen = storedBoolean(settings.value(fullscreenKey));
     const QString storedSize = settings.value(resolutionKey, QString()).toString();
     m_resolution = ResolutionChoice::fromRawValue(storedSize).value_or(ResolutionChoice::gameDefault);
@@ -67,7 +60,7 @@ void AppModel::loadCachedInfo()
 void AppModel::setFullscreen(bool on)
 {
     const bool changed = assignChanged(m_fullscreen, on);
-    settingsStore().setValue(fullscreenKey, on);
+    SettingsStore::open().setValue(fullscreenKey, on);
     if (changed)
         emit fullscreenChanged();
 }
@@ -75,7 +68,7 @@ void AppModel::setFullscreen(bool on)
 void AppModel::setResolution(ResolutionChoice choice)
 {
     const bool changed = assignChanged(m_resolution, choice);
-    settingsStore().setValue(resolutionKey, choice.rawValue());
+    SettingsStore::open().setValue(resolutionKey, choice.rawValue());
     if (changed)
         emit resolutionChanged();
 }

@@ -1,8 +1,10 @@
+#include "RealStandardPaths.h"
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "core/AppModel.h"
 #include "core/SavesFolder.h"
+#include "core/SettingsStore.h"
 #include "core/StatusBox.h"
 #include "downloads/Paths.h"
 #include "engine/EngineManager.h"
@@ -17,7 +19,7 @@ namespace {
 
 QSettings store()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvel", "Tarvel Launcher");
+    return SettingsStore::open();
 }
 
 QString infoJsonPath()
@@ -32,8 +34,7 @@ void installProject(const QByteArray& projectFile = "config/name=\"Tarvel\"\n")
 
 void installEngine(const EngineSpec& spec)
 {
-    TestFiles::writeExecutable(spec.folder() + "/Godot_v" + spec.version + "_linux."
-                               + HostPlatform::current().archName());
+    TestFiles::writeExecutable(TestFiles::engineProgram(spec));
 }
 
 // Runs `work` on another thread and waits for it, so its reports are queued for the main thread.
@@ -271,22 +272,31 @@ void TestAppModel::reportsFromOtherThreadsArriveInOrder()
 
 void TestAppModel::reportsForAGoneModelDoNothing()
 {
+    AppModel survivor(m_desktop);
+    const LineCallback survivorLines = survivor.lineSink();
     auto* model = new AppModel(m_desktop);
     const ProgressCallback progress = model->progressHandler();
     const LineCallback lines = model->lineSink();
     auto* box = new StatusBox(model);
+    StatusBox boxOfAGoneModel(model);
     fromWorkerThread([&] {
         progress(1, 2, 3);
         lines("late");
         box->set("Unpacking the engine");
+        boxOfAGoneModel.set("Checking the download");
+        survivorLines("queued after the others");
     });
     delete box;
     delete model;
     progress(1, 2, 3);
     lines("later");
-    QCoreApplication::processEvents(); // the queued jobs find nothing and must not touch freed memory
     StatusBox orphan(nullptr);
     orphan.set("nobody listens");
+    // The queue runs past the jobs of the gone model, which find nothing (and touch no freed memory under ASan).
+    QTRY_COMPARE(survivor.log().lines(), QStringList { "queued after the others" });
+    QCOMPARE(survivor.stepText(), QString());
+    QCOMPARE(survivor.progress(), std::nullopt);
+    QCOMPARE(survivor.state(), AppState::notDownloaded());
 }
 
 void TestAppModel::statusTextsShowAsDownloadingStep()
@@ -394,11 +404,15 @@ void TestAppModel::savesFolderNamedAsTheEngineNamesIt()
 
 void TestAppModel::savesFolderLocation()
 {
+    QCOMPARE(SavesFolder::location("A/B", { HostPlatform::Os::macOS, HostPlatform::Arch::arm64 }),
+             QDir::homePath() + "/Library/Application Support/Godot/app_userdata/A-B");
+#ifndef Q_OS_LINUX
+    QSKIP("the XDG folders are read on Linux only");
+#endif
+    const RealStandardPaths realPaths;
     const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     AppModel model(m_desktop);
     QCOMPARE(model.savesFolder(), dataHome + "/godot/app_userdata/Tarvel");
-    QCOMPARE(SavesFolder::location("A/B", { HostPlatform::Os::macOS, HostPlatform::Arch::arm64 }),
-             QDir::homePath() + "/Library/Application Support/Godot/app_userdata/A-B");
     qputenv("XDG_DATA_HOME", "relative/folder");
     QCOMPARE(SavesFolder::location("Tarvel"), QDir::homePath() + "/.local/share/godot/app_userdata/Tarvel");
     qputenv("XDG_DATA_HOME", dataHome.toUtf8());

@@ -1,3 +1,4 @@
+#include "RealStandardPaths.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "downloads/Paths.h"
@@ -111,6 +112,10 @@ private slots:
 
     void rootFollowsAnAbsoluteDataHome()
     {
+#ifndef Q_OS_LINUX
+        QSKIP("the XDG folders are read on Linux only");
+#endif
+        const RealStandardPaths realPaths;
         QTemporaryDir dataHome;
         qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
         QCOMPARE(Paths::root(), dataHome.path() + "/Tarvel");
@@ -126,6 +131,10 @@ private slots:
     void rootIgnoresARelativeOrMissingDataHome()
     {
         QFETCH(QByteArray, dataHome);
+#ifndef Q_OS_LINUX
+        QSKIP("the XDG folders are read on Linux only");
+#endif
+        const RealStandardPaths realPaths;
         if (dataHome.isNull())
             qunsetenv("XDG_DATA_HOME");
         else

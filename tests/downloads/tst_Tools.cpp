@@ -161,6 +161,9 @@ private slots:
     // Later tests verify engine downloads against this list, so it must be what sha512sum itself accepts.
     void engineArchiveMatchesItsChecksumList()
     {
+#ifndef Q_OS_LINUX
+        QSKIP("sha512sum is a Linux tool");
+#endif
         QTemporaryDir archives;
         const QString zip = archives.filePath(Archives::linuxEngineName("4.3-stable") + ".zip");
         Archives::engineArchive(zip, "4.3-stable");

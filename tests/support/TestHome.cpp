@@ -1,14 +1,18 @@
 #include "TestHome.h"
 
 #include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
 
 TestHome::TestHome()
 {
     if (!m_dir.isValid())
         qFatal("cannot create a temporary home folder");
+    qputenv("HOME", m_dir.path().toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setDefaultFormat(QSettings::IniFormat);
     QDir().mkpath(dataHome());
     QDir().mkpath(configHome());
-    qputenv("HOME", m_dir.path().toUtf8());
     qputenv("XDG_DATA_HOME", dataHome().toUtf8());
     qputenv("XDG_CONFIG_HOME", configHome().toUtf8());
     qputenv("XDG_CACHE_HOME", (m_dir.path() + "/.cache").toUtf8());
@@ -16,10 +20,10 @@ TestHome::TestHome()
 
 QString TestHome::dataHome() const
 {
-    return m_dir.path() + "/.local/share";
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
 QString TestHome::configHome() const
 {
-    return m_dir.path() + "/.config";
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }

@@ -1,0 +1,11 @@
+#include "core/SettingsStore.h"
+
+namespace SettingsStore {
+
+QSettings open()
+{
+    return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Tarvel"),
+                     QStringLiteral("Tarvel Launcher"));
+}
+
+} // namespace SettingsStore
