@@ -1,14 +1,12 @@
 #include "downloads/Tools.h"
 
+#include "downloads/FileSystem.h"
 #include "processes/ManagedProcess.h"
 #include "processes/PlatformError.h"
 #include "processes/SetupError.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <filesystem>
-#include <system_error>
 
 namespace Tools {
 
@@ -20,13 +18,22 @@ QString archiveTool(const HostPlatform& platform)
                                                   : QStringLiteral("/usr/bin/bsdtar");
 }
 
-void createFolder(const QString& folder)
+// The end-of-central-directory record: its signature, then 16 bytes, then the length of the comment that ends the file.
+constexpr QByteArrayView endRecordSignature("PK\x05\x06", 4);
+constexpr qsizetype endRecordSize = 22;
+constexpr qsizetype longestComment = 0xFFFF;
+
+bool endsWithEndRecord(QByteArrayView tail)
 {
-    std::error_code error;
-    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
-    if (error)
-        throw PlatformError(QStringLiteral("Could not create the folder \"%1\": %2")
-                                .arg(folder, QString::fromStdString(error.message())));
+    for (qsizetype at = tail.size() - endRecordSize; at >= 0; --at) {
+        if (tail.sliced(at, endRecordSignature.size()) != endRecordSignature)
+            continue;
+        const auto low = static_cast<unsigned char>(tail[at + 20]);
+        const auto high = static_cast<unsigned char>(tail[at + 21]);
+        if (at + endRecordSize + (high << 8 | low) == tail.size())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -46,10 +53,28 @@ QString unzipFailure(const HostPlatform& platform, int status)
         .arg(status);
 }
 
+QString incompleteArchive()
+{
+    return QStringLiteral("The download is incomplete or damaged, so it was not unpacked. Please try again.");
+}
+
+void checkComplete(const QString& archive)
+{
+    QFile file(archive);
+    const qint64 tailSize = std::min(file.size(), endRecordSize + longestComment);
+    QByteArray tail;
+    if (file.open(QIODevice::ReadOnly) && file.seek(file.size() - tailSize))
+        tail = file.read(tailSize);
+    if (!file.isOpen() || tail.size() != tailSize)
+        throw PlatformError(QStringLiteral("Could not read \"%1\": %2").arg(archive, file.errorString()));
+    if (!endsWithEndRecord(tail))
+        throw SetupError(incompleteArchive());
+}
+
 QCoro::Task<> unzip(QString archive, QString destination)
 {
     const HostPlatform platform = HostPlatform::current();
-    createFolder(destination);
+    FileSystem::createFolder(destination);
     const UnzipCommand command = unzipCommand(platform, archive, destination);
     ManagedProcess tool(command.program, command.arguments, [](const QString&) {});
     for (const auto& [name, value] : command.environment)

@@ -25,6 +25,12 @@ UnzipCommand unzipCommand(const HostPlatform& platform, const QString& archive, 
 // What the user reads when the archive tool ends with a non-zero status.
 QString unzipFailure(const HostPlatform& platform, int status);
 
+// Throws SetupError (`incompleteArchive`) unless the file ends with a zip's closing record: a download cut short
+// where nothing could tell is caught here, since the archive tool would unpack the entries it finds and succeed.
+// Throws PlatformError when the file cannot be read.
+void checkComplete(const QString& archive);
+QString incompleteArchive();
+
 // Unpacks the zip into the destination, which is created first; files already there stay unless the archive
 // replaces them. Throws PlatformError when the folder cannot be made or the tool cannot start, SetupError when
 // the tool fails.

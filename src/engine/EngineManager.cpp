@@ -1,11 +1,28 @@
 #include "engine/EngineManager.h"
 
+#include "downloads/StagingFolder.h"
+#include "downloads/TemporaryFolder.h"
+#include "downloads/Tools.h"
+#include "processes/Cancelled.h"
+#include "processes/ManagedProcess.h"
+#include "processes/PlatformError.h"
 #include "processes/SetupError.h"
+#include "project/LineBreak.h"
 
+#include <QCoroFuture>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QtConcurrent>
+
+#include <openssl/evp.h>
+
+#include <memory>
 
 namespace {
+
+constexpr qint64 hashChunk = 4 * 1024 * 1024;
 
 std::optional<QString> executableFile(const QString& path)
 {
@@ -29,19 +46,68 @@ std::optional<QString> macBinary(const QString& folder)
     return std::nullopt;
 }
 
-std::optional<QString> linuxBinary(const EngineSpec& spec, const HostPlatform& platform)
+// Where the official Linux archive puts the build's program.
+QString linuxProgram(const EngineSpec& spec, const HostPlatform& platform)
 {
-    const QString folder = spec.folder();
     const QString arch = platform.archName();
     const QString stem = QStringLiteral("Godot_v") + spec.version;
     if (!spec.mono)
-        return executableFile(folder + '/' + stem + QStringLiteral("_linux.") + arch);
+        return spec.folder() + '/' + stem + QStringLiteral("_linux.") + arch;
     // The C# build is a folder holding the program beside its "GodotSharp" assemblies.
-    return executableFile(folder + '/' + stem + QStringLiteral("_mono_linux_") + arch + '/' + stem
-                          + QStringLiteral("_mono_linux.") + arch);
+    return spec.folder() + '/' + stem + QStringLiteral("_mono_linux_") + arch + '/' + stem
+        + QStringLiteral("_mono_linux.") + arch;
+}
+
+QString unreadable(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Could not read \"%1\": %2").arg(path, reason);
+}
+
+// Every line-break character ends a line.
+QStringList lines(const QString& text)
+{
+    QStringList result;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (isLineBreak(text[at])) {
+            result.append(text.sliced(start, at - start));
+            start = at + 1;
+        }
+    }
+    result.append(text.sliced(start));
+    return result;
+}
+
+struct Digest
+{
+    QString hex;
+    QString error;
+};
+
+// Runs on a worker thread, so its failure comes back as a value.
+Digest digestOf(const QString& path)
+{
+    try {
+        return { EngineManager::sha512(path), {} };
+    } catch (const PlatformError& failure) {
+        return { {}, failure.description };
+    }
+}
+
+// Archives lose the execute bit now and then; the program is of no use without it.
+void makeRunnable(const QString& program)
+{
+    const QFileInfo file(program);
+    if (file.isFile() && !file.isSymLink() && !(file.permissions() & QFile::ExeOwner))
+        QFile::setPermissions(program, file.permissions() | QFile::ExeOwner);
 }
 
 } // namespace
+
+EngineManager::EngineManager(CodeHost codeHost, QObject* parent)
+    : QObject(parent)
+    , m_codeHost(std::move(codeHost))
+{ }
 
 EngineSpec EngineManager::spec(const ProjectInfo& info)
 {
@@ -59,5 +125,129 @@ std::optional<QString> EngineManager::binary(const EngineSpec& spec, const HostP
 {
     if (platform.os == HostPlatform::Os::macOS)
         return macBinary(spec.folder());
-    return linuxBinary(spec, platform);
+    return executableFile(linuxProgram(spec, platform));
+}
+
+QString EngineManager::sha512(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw PlatformError(unreadable(path, file.errorString()));
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha512(), nullptr) != 1)
+        throw PlatformError(QStringLiteral("The SHA-512 digest is not available."));
+    QByteArray chunk(hashChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = file.read(chunk.data(), chunk.size());
+        if (read < 0)
+            throw PlatformError(unreadable(path, file.errorString()));
+        if (read == 0)
+            break;
+        EVP_DigestUpdate(context.get(), chunk.constData(), static_cast<size_t>(read));
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(context.get(), digest, &length);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), length).toHex());
+}
+
+std::optional<QString> EngineManager::expectedDigest(const QByteArray& checksumList, const QString& zipName)
+{
+    static const QRegularExpression separators(QStringLiteral("[ *]+"));
+    std::optional<QString> digest;
+    for (const QString& line : lines(QString::fromUtf8(checksumList))) {
+        const QStringList fields = line.split(separators, Qt::SkipEmptyParts);
+        if (fields.size() >= 2 && fields[1] == zipName)
+            digest = fields[0].toLower();
+    }
+    return digest;
+}
+
+QCoro::Task<QString> EngineManager::install(EngineSpec spec, ProgressCallback progress, StatusCallback status,
+                                            LineCallback log)
+{
+    m_cancelRequested = false;
+    const QString zipName = spec.zipName();
+    const QUrl archiveAddress = m_codeHost.engineArchive(spec.version, zipName);
+    if (!archiveAddress.isValid())
+        throw SetupError(QStringLiteral("Internal error: bad engine address."));
+    const QString expected = co_await fetchExpectedDigest(spec, zipName);
+
+    const TemporaryFolder work;
+    const QString archive = work.filePath(QStringLiteral("godot.zip"));
+    m_downloader.setOnProgress(std::move(progress));
+    co_await m_downloader.download(archiveAddress, archive);
+    throwIfCancelled();
+    co_await verify(archive, expected, status, log);
+    throwIfCancelled();
+    co_await unpack(archive, spec, status, log);
+
+    const std::optional<QString> program = binary(spec);
+    if (!program)
+        throw SetupError(QStringLiteral("The Godot engine was unpacked but its program was not found inside."));
+    co_return *program;
+}
+
+void EngineManager::cancel()
+{
+    m_cancelRequested = true;
+    m_downloader.cancel();
+}
+
+QCoro::Task<QString> EngineManager::fetchExpectedDigest(EngineSpec spec, QString zipName)
+{
+    const QUrl address = m_codeHost.checksumList(spec.version);
+    if (!address.isValid())
+        throw SetupError(QStringLiteral("Internal error: bad engine address."));
+    const FileDownloader::Fetched list = co_await m_downloader.fetch(address);
+    if (list.status != 200)
+        throw SetupError(QStringLiteral("Godot %1 was not found on the official download page (status %2).")
+                             .arg(spec.version)
+                             .arg(list.status));
+    const std::optional<QString> digest = expectedDigest(list.body, zipName);
+    if (!digest)
+        throw SetupError(QStringLiteral("The official checksum list has no entry for %1.").arg(zipName));
+    co_return *digest;
+}
+
+QCoro::Task<> EngineManager::verify(QString archive, QString expected, StatusCallback status, LineCallback log)
+{
+    status(QStringLiteral("Checking the download"));
+    // Hashing hundreds of megabytes takes a while: a worker thread does it while the window stays responsive.
+    const Digest digest = co_await QtConcurrent::run(digestOf, archive);
+    if (!digest.error.isEmpty())
+        throw PlatformError(digest.error);
+    if (digest.hex != expected)
+        throw SetupError(QStringLiteral("The engine download did not match its official checksum, so it was thrown "
+                                        "away. Please try again."));
+    log(QStringLiteral("Checksum (SHA-512) matches the official list."));
+}
+
+QCoro::Task<> EngineManager::unpack(QString archive, EngineSpec spec, StatusCallback status, LineCallback log)
+{
+    status(QStringLiteral("Unpacking the engine"));
+    Tools::checkComplete(archive);
+    StagingFolder staging(spec.folder());
+    co_await Tools::unzip(archive, staging.path());
+    staging.commit();
+    const HostPlatform platform = HostPlatform::current();
+    if (platform.os != HostPlatform::Os::macOS) {
+        makeRunnable(linuxProgram(spec, platform));
+        co_return;
+    }
+    log(QStringLiteral("Removing the macOS quarantine flag from the engine: it is a program downloaded from the "
+                       "internet, and without this macOS may block it or keep asking about it."));
+    const QStringList arguments { QStringLiteral("-dr"), QStringLiteral("com.apple.quarantine"), spec.folder() };
+    ManagedProcess quarantine(QStringLiteral("/usr/bin/xattr"), arguments, [](const QString&) {});
+    try {
+        co_await quarantine.run();
+    } catch (const PlatformError&) {
+        // Without the tool the engine may still start; the step only spares the user a warning.
+    }
+}
+
+void EngineManager::throwIfCancelled() const
+{
+    if (m_cancelRequested)
+        throw Cancelled();
 }

@@ -1,22 +1,49 @@
 #pragma once
 
+#include "downloads/CodeHost.h"
+#include "downloads/FileDownloader.h"
 #include "downloads/HostPlatform.h"
 #include "engine/EngineSpec.h"
+#include "processes/Callbacks.h"
 #include "project/ProjectInfo.h"
 
+#include <QByteArray>
+#include <QCoroTask>
 #include <QObject>
 #include <optional>
 
-// Chooses the engine build a project needs and finds an installed one.
+// Chooses the engine build a project needs, finds an installed one, and installs one verified against the
+// official checksum list.
 class EngineManager : public QObject
 {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit EngineManager(CodeHost codeHost = {}, QObject* parent = nullptr);
 
     // Throws SetupError when the project cannot run on any build this launcher offers.
     static EngineSpec spec(const ProjectInfo& info);
     // The installed build's program, when there is one the user may execute.
     static std::optional<QString> binary(const EngineSpec& spec,
                                          const HostPlatform& platform = HostPlatform::current());
+    // The file's SHA-512 digest in lower-case hexadecimal, read in 4 MiB chunks. Throws PlatformError.
+    static QString sha512(const QString& path);
+    // The digest the checksum list gives for `zipName` (the last of several), in lower case.
+    static std::optional<QString> expectedDigest(const QByteArray& checksumList, const QString& zipName);
+
+    // Fetches the checksum list, downloads the build's archive, verifies it, unpacks it into the build's folder and
+    // returns its program. Throws SetupError, the download's errors, or Cancelled.
+    QCoro::Task<QString> install(EngineSpec spec, ProgressCallback progress, StatusCallback status,
+                                 LineCallback log);
+    // Ends a running install: its transfer at once, otherwise at its next step.
+    void cancel();
+
+private:
+    QCoro::Task<QString> fetchExpectedDigest(EngineSpec spec, QString zipName);
+    QCoro::Task<> verify(QString archive, QString expected, StatusCallback status, LineCallback log);
+    QCoro::Task<> unpack(QString archive, EngineSpec spec, StatusCallback status, LineCallback log);
+    void throwIfCancelled() const;
+
+    CodeHost m_codeHost;
+    FileDownloader m_downloader;
+    bool m_cancelRequested = false;
 };

@@ -8,3 +8,5 @@
 using ProgressCallback = std::function<void(qint64 written, qint64 expected, double bytesPerSecond)>;
 // One line of text without its line feed.
 using LineCallback = std::function<void(const QString& line)>;
+// A short text naming the step now under way.
+using StatusCallback = std::function<void(const QString& status)>;

@@ -1,0 +1,100 @@
+#include "downloads/RepoDownloader.h"
+
+#include "downloads/AddonPath.h"
+#include "downloads/Paths.h"
+#include "downloads/StagingFolder.h"
+#include "downloads/TemporaryFolder.h"
+#include "downloads/Tools.h"
+#include "processes/Cancelled.h"
+#include "processes/SetupError.h"
+#include "project/ProjectInspector.h"
+
+#include <QDir>
+
+namespace {
+
+bool holdsEntries(const QString& folder)
+{
+    return !QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+}
+
+SetupError unsupportedAddon(const Submodule& submodule)
+{
+    return SetupError(QStringLiteral("The game needs the add-on \"%1\" from %2, which this app can only fetch from "
+                                     "GitHub.")
+                          .arg(submodule.path, submodule.url));
+}
+
+} // namespace
+
+RepoDownloader::RepoDownloader(CodeHost codeHost, QObject* parent)
+    : QObject(parent)
+    , m_codeHost(std::move(codeHost))
+{ }
+
+QCoro::Task<QString> RepoDownloader::installGame(ProgressCallback progress)
+{
+    m_cancelRequested = false;
+    const QUrl address = m_codeHost.gameArchive();
+    if (!address.isValid())
+        throw SetupError(QStringLiteral("Internal error: bad download address."));
+    const TemporaryFolder work;
+    const QString archive = work.filePath(QStringLiteral("game.zip"));
+    m_downloader.setOnProgress(std::move(progress));
+    co_await m_downloader.download(address, archive);
+    if (m_cancelRequested)
+        throw Cancelled();
+
+    const QString game = Paths::root() + QStringLiteral("/Game");
+    Tools::checkComplete(archive);
+    StagingFolder staging(game);
+    co_await Tools::unzip(archive, staging.path());
+    staging.commit();
+    const std::optional<QString> project = ProjectInspector::findProject(game);
+    if (!project)
+        throw SetupError(QStringLiteral("The downloaded game has no project.godot file, so it can't be started."));
+    co_return *project;
+}
+
+QCoro::Task<> RepoDownloader::fetchSubmodules(ProjectInfo info, ProgressCallback progress, LineCallback log)
+{
+    for (const Submodule& submodule : info.submodules) {
+        const std::optional<QString> target = AddonPath::confined(info.repoRoot, submodule.path);
+        if (!target)
+            throw SetupError(
+                QStringLiteral("The add-on path \"%1\" points outside the game's folder, so it was not fetched.")
+                    .arg(submodule.path));
+        if (!holdsEntries(*target))
+            co_await fetchSubmodule(submodule, *target, progress, log);
+    }
+}
+
+void RepoDownloader::cancel()
+{
+    m_cancelRequested = true;
+    m_downloader.cancel();
+}
+
+QCoro::Task<> RepoDownloader::fetchSubmodule(Submodule submodule, QString target, ProgressCallback progress,
+                                             LineCallback log)
+{
+    const std::optional<QUrl> address = m_codeHost.addonArchive(submodule.url);
+    if (!address)
+        throw unsupportedAddon(submodule);
+    log(QStringLiteral("Fetching add-on ") + submodule.path);
+    const TemporaryFolder work;
+    const QString archive = work.filePath(QStringLiteral("sub.zip"));
+    m_downloader.setOnProgress(std::move(progress));
+    co_await m_downloader.download(*address, archive);
+
+    Tools::checkComplete(archive);
+    // Unpacked beside its place, so that the add-on moves in whole and within one disk.
+    StagingFolder staging(target);
+    co_await Tools::unzip(archive, staging.path());
+    const QStringList entries
+        = QDir(staging.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                         QDir::Unsorted);
+    if (entries.isEmpty())
+        throw SetupError(QStringLiteral("The add-on %1 was empty.").arg(submodule.path));
+    staging.commit(staging.path() + '/' + entries.first());
+}
