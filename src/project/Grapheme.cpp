@@ -14,13 +14,13 @@ struct BreakIteratorCloser
     void operator()(UBreakIterator* iterator) const { ubrk_close(iterator); }
 };
 
-using BreakIterator = std::unique_ptr<UBreakIterator, BreakIteratorCloser>;
+using OwnedBreakIterator = std::unique_ptr<UBreakIterator, BreakIteratorCloser>;
 
-BreakIterator openCharacterBreaks()
+OwnedBreakIterator openCharacterBreaks()
 {
     constexpr const char* rootLocale = "";
     UErrorCode status = U_ZERO_ERROR;
-    BreakIterator iterator(ubrk_open(UBRK_CHARACTER, rootLocale, nullptr, 0, &status));
+    OwnedBreakIterator iterator(ubrk_open(UBRK_CHARACTER, rootLocale, nullptr, 0, &status));
     return U_SUCCESS(status) ? std::move(iterator) : nullptr;
 }
 
@@ -28,10 +28,11 @@ BreakIterator openCharacterBreaks()
 // (an iterator holds the text it is set to, so it cannot be shared). Null when ICU could not open it.
 UBreakIterator* characterBreaks()
 {
-    thread_local const BreakIterator iterator = openCharacterBreaks();
+    thread_local const OwnedBreakIterator iterator = openCharacterBreaks();
     return iterator.get();
 }
 
+// Without ICU, a code point is the nearest thing to a character.
 qsizetype firstCodePointLength(QStringView text)
 {
     return text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate() ? 2 : 1;
