@@ -1,5 +1,6 @@
 #include "project/ProjectInspector.h"
 
+#include "project/Grapheme.h"
 #include "project/LineBreak.h"
 #include "project/RegularFile.h"
 
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <utility>
 
@@ -56,13 +56,6 @@ template<typename Visit> void forEachLine(QStringView text, Visit visit)
 template<typename Visit> void forEachTrimmedLine(QStringView text, Visit visit)
 {
     forEachLine(text, [&](QStringView line) { return visit(trimmed(line)); });
-}
-
-// What a reader sees as one character: a base letter with its combining marks, an emoji sequence.
-QStringView firstCharacter(QStringView line)
-{
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, line.data(), line.size());
-    return line.first(std::max<qsizetype>(graphemes.toNextBoundary(), 0));
 }
 
 bool lowerCaseContains(QStringView line, QStringView word)
@@ -227,7 +220,7 @@ bool isProse(QStringView line)
     static constexpr QStringView markup = u"#![<|-*>`";
     if (line.isEmpty())
         return false;
-    const QStringView first = firstCharacter(line);
+    const QStringView first = Grapheme::firstCluster(line);
     return !(first.size() == 1 && markup.contains(first.front()));
 }
 
@@ -244,7 +237,7 @@ std::optional<QString> tagline(QStringView readme)
 
 std::optional<QStringView> listEntry(QStringView line)
 {
-    const QStringView marker = firstCharacter(line);
+    const QStringView marker = Grapheme::firstCluster(line);
     if (marker != u"-" && marker != u"*")
         return std::nullopt;
     return trimmed(line.sliced(marker.size()));

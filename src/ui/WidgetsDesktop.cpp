@@ -7,6 +7,52 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#ifdef Q_OS_MACOS
+#include <QProcess>
+#else
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#endif
+
+namespace {
+
+#ifdef Q_OS_MACOS
+void showItem(const QString& path)
+{
+    QProcess::startDetached("/usr/bin/open", { "-R", path });
+}
+#else
+// Long enough for a file manager that the bus starts on demand to answer.
+constexpr int showItemsTimeoutMs = 5000;
+
+void openParentFolder(const QString& path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+void showItem(const QString& path)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    // Without a bus the pending call is already failed and its watcher would never report it.
+    if (!bus.isConnected()) {
+        openParentFolder(path);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                                                       "org.freedesktop.FileManager1", "ShowItems");
+    call << QStringList { QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) } << QString();
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, showItemsTimeoutMs), qApp);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [path](QDBusPendingCallWatcher* finished) {
+        if (finished->isError())
+            openParentFolder(path);
+        finished->deleteLater();
+    });
+}
+#endif
+
+} // namespace
+
 void WidgetsDesktop::setClipboardText(const QString& text)
 {
     QClipboard* clipboard = QApplication::clipboard();
@@ -32,7 +78,7 @@ int WidgetsDesktop::showAlert(const Alert& alert)
 
 void WidgetsDesktop::revealInFileBrowser(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    showItem(path);
 }
 
 void WidgetsDesktop::openUrl(const QUrl& url)

@@ -376,6 +376,7 @@ private slots:
         QTest::newRow("plus and numbered lines are prose") << "+ plus"_ba << described("+ plus");
         QTest::newRow("marker with a combining mark is prose")
             << "-\u0301 accented"_ba << described(u"-\u0301 accented"_s);
+        QTest::newRow("marker with a spacing mark is prose") << "-\u093F sign"_ba << described(u"-\u093F sign"_s);
         QTest::newRow("ten items give eight")
             << "## Controls\n"_ba + numberedItems(10)
             << described(tagline, { "Key 1", "Key 2", "Key 3", "Key 4", "Key 5", "Key 6", "Key 7", "Key 8" });
@@ -618,7 +619,8 @@ private slots:
         QCOMPARE(ProjectInspector::findProject(dir.path() + "/file"), std::nullopt);
     }
 
-    // 100,000 entries: wide near the top, and deep below the fifth level where the walk must not go.
+    // 100,000 entries: wide near the top, and deep below the fifth level where the walk must not go. Projects
+    // lie only where the walk must not look, so a walk that went deeper would find one (and list the 50,000).
     void largeTree()
     {
         QTemporaryDir dir;
@@ -627,8 +629,11 @@ private slots:
         makeEmptyFiles(dir.path() + "/d1/d2/d3/d4/d5/d6", 50'000);
         make(dir.path(),
              QStringList { "d1/d2/d3/d4/d5/project.godot", "d1/d2/d3/d4/d5/d6/project.godot", ".git/project.godot",
-                           "w7/.hidden/project.godot", "w49/a/b/project.godot" });
-        QCOMPARE(ProjectInspector::findProject(dir.path()), dir.path() + "/w49/a/b");
+                           "w7/.hidden/project.godot" });
+        QCOMPARE(ProjectInspector::findProject(dir.path()), std::nullopt);
+
+        make(dir.path(), "d1/d2/d3/d4/project.godot");
+        QCOMPARE(ProjectInspector::findProject(dir.path()), dir.path() + "/d1/d2/d3/d4");
     }
 };
 
