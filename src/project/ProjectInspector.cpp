@@ -149,8 +149,7 @@ void readProjectFile(ProjectInfo& info, const QString& projectDir)
 
 std::optional<QString> engineVersion(const QStringList& features)
 {
-    static const QRegularExpression version(QRegularExpression::anchoredPattern(u"[0-9]+\\.[0-9]+(\\.[0-9]+)?"));
-    const auto tag = std::ranges::find_if(features, [](const QString& f) { return version.match(f).hasMatch(); });
+    const auto tag = std::ranges::find_if(features, ProjectInfo::isEngineVersion);
     return tag == features.end() ? std::nullopt : std::optional(*tag);
 }
 
