@@ -92,8 +92,8 @@ QCoro::Task<> RepoDownloader::fetchSubmodule(Submodule submodule, QString target
     StagingFolder staging(target);
     co_await Tools::unzip(archive, staging.path());
     const QStringList entries
-        = QDir(staging.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                         QDir::Unsorted);
+        = QDir(staging.path())
+              .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     if (entries.isEmpty())
         throw SetupError(QStringLiteral("The add-on %1 was empty.").arg(submodule.path));
     staging.commit(staging.path() + '/' + entries.first());

@@ -6,7 +6,8 @@
 #include <QUuid>
 
 TemporaryFolder::TemporaryFolder()
-    : m_path(QDir::tempPath() + QStringLiteral("/Tarvel-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
+    : m_path(QDir::tempPath() + QStringLiteral("/Tarvel-")
+             + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
 {
     FileSystem::createFolder(m_path);
 }

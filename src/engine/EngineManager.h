@@ -32,8 +32,7 @@ public:
 
     // Fetches the checksum list, downloads the build's archive, verifies it, unpacks it into the build's folder and
     // returns its program. Throws SetupError, the download's errors, or Cancelled.
-    QCoro::Task<QString> install(EngineSpec spec, ProgressCallback progress, StatusCallback status,
-                                 LineCallback log);
+    QCoro::Task<QString> install(EngineSpec spec, ProgressCallback progress, StatusCallback status, LineCallback log);
     // Ends a running install: its transfer at once, otherwise at its next step.
     void cancel();
 
