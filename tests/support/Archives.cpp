@@ -72,14 +72,21 @@ QString linuxEngineName(const QString& version)
     return "Godot_v" + version + "_linux.x86_64";
 }
 
-void engineArchive(const QString& zip, const QString& version)
+void engineArchive(const QString& zip, const QString& version, bool executable)
 {
     const QTemporaryDir folder = staging();
     const QString engine = folder.filePath(linuxEngineName(version));
-    if (!QFile::copy(TARVEL_STANDIN, engine)
-        || !QFile::setPermissions(engine, QFile::permissions(engine) | QFile::ExeOwner | QFile::ReadOwner))
+    const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther
+        | (executable ? QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther : QFile::Permissions());
+    if (!QFile::copy(TARVEL_STANDIN, engine) || !QFile::setPermissions(engine, permissions))
         qFatal("cannot stage the engine stand-in as %s", qPrintable(engine));
     zipAsTopEntry(zip, engine);
+}
+
+void emptyArchive(const QString& zip)
+{
+    const QTemporaryDir folder = staging();
+    bsdtar({ "--format", "zip", "-cf", zip, "-C", folder.path(), "-T", "/dev/null" });
 }
 
 QByteArray checksumList(const QStringList& files)

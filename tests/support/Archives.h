@@ -20,8 +20,10 @@ void zipInFolder(const QString& zip, const QString& top, const Files& files);
 // The code host's archive of the branch main: everything inside "<repo>-main/".
 void gameArchive(const QString& zip, const QString& repo, const Files& files);
 // An official Linux engine archive for the release `version` (such as "4.3-stable"): the engine stand-in,
-// executable, as its one entry "Godot_v<version>_linux.x86_64".
-void engineArchive(const QString& zip, const QString& version);
+// executable unless asked otherwise, as its one entry "Godot_v<version>_linux.x86_64".
+void engineArchive(const QString& zip, const QString& version, bool executable = true);
+// A zip without a single entry.
+void emptyArchive(const QString& zip);
 QString linuxEngineName(const QString& version);
 // A release's SHA512-SUMS.txt listing the given files by their file names.
 QByteArray checksumList(const QStringList& files);

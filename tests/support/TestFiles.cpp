@@ -3,6 +3,7 @@
 #include "downloads/Paths.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -32,6 +33,30 @@ QString engineProgram(const EngineSpec& spec)
         return spec.folder() + '/' + stem + "_mono_linux_" + platform.archName() + '/' + stem + "_mono_linux."
             + platform.archName();
     return spec.folder() + '/' + stem + "_linux." + platform.archName();
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList downloadFolders()
+{
+    return QDir(QDir::tempPath()).entryList({ "Tarvel-*" }, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+QMap<QString, QByteArray> filesBelow(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator walk(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        const QFileInfo entry = walk.fileInfo();
+        files.insert(QDir(folder).relativeFilePath(path),
+                     entry.isSymLink() ? entry.symLinkTarget().toUtf8() : contentOf(path));
+    }
+    return files;
 }
 
 void clearLauncherFolder()

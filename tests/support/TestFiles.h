@@ -3,7 +3,9 @@
 #include "engine/EngineSpec.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace TestFiles {
 
@@ -13,6 +15,12 @@ void write(const QString& path, const QByteArray& content = {});
 void writeExecutable(const QString& path, const QByteArray& content = "#!/bin/sh\n");
 // Where an installed build keeps its program on this platform, as the official archives lay it out.
 QString engineProgram(const EngineSpec& spec);
+// The whole content of a file, or "<unreadable>".
+QByteArray contentOf(const QString& path);
+// The "Tarvel-*" download folders now in the temporary folder.
+QStringList downloadFolders();
+// Every file below `folder` (relative path -> content); links are listed with their target as content.
+QMap<QString, QByteArray> filesBelow(const QString& folder);
 // Removes the launcher folder so a test starts from nothing on disk.
 void clearLauncherFolder();
 

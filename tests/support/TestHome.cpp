@@ -16,6 +16,9 @@ TestHome::TestHome()
     qputenv("XDG_DATA_HOME", dataHome().toUtf8());
     qputenv("XDG_CONFIG_HOME", configHome().toUtf8());
     qputenv("XDG_CACHE_HOME", (m_dir.path() + "/.cache").toUtf8());
+    // A temporary folder of the test's own, so what a test leaves there is its own doing.
+    QDir().mkpath(m_dir.path() + "/tmp");
+    qputenv("TMPDIR", (m_dir.path() + "/tmp").toUtf8());
 }
 
 QString TestHome::dataHome() const
