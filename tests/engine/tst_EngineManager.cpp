@@ -1,19 +1,58 @@
+#include "Archives.h"
+#include "HttpTestServer.h"
+#include "Settle.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "downloads/Paths.h"
 #include "engine/EngineManager.h"
 #include "processes/SetupError.h"
 
+#include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
 
 using Os = HostPlatform::Os;
 using Arch = HostPlatform::Arch;
+using Route = HttpTestServer::Route;
+
+namespace {
+
+const QString release = "4.3-stable";
+const QString releases = "/godotengine/godot-builds/releases/download/4.3-stable/";
+
+QByteArray engineArchive(bool executable = true)
+{
+    QTemporaryDir folder;
+    const QString zip = folder.filePath("engine.zip");
+    Archives::engineArchive(zip, release, executable);
+    return TestFiles::contentOf(zip);
+}
+
+QByteArray listLine(const QByteArray& archive, const QString& name)
+{
+    return QCryptographicHash::hash(archive, QCryptographicHash::Sha512).toHex() + "  " + name.toUtf8() + '\n';
+}
+
+struct Install
+{
+    QString error;
+    QString program;
+    QStringList statuses;
+    QStringList log;
+    qint64 lastReceived = -1;
+};
+
+} // namespace
 
 class TestEngineManager : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { TestFiles::clearLauncherFolder(); }
+    void init();
+    void cleanup();
     void chooseBuild_data();
     void chooseBuild();
     void archiveNames_data();
@@ -21,7 +60,59 @@ private slots:
     void buildFolders();
     void findInstalledProgram_data();
     void findInstalledProgram();
+
+    void digestFromTheChecksumList_data();
+    void digestFromTheChecksumList();
+    void digestOfFiles_data();
+    void digestOfFiles();
+
+    void installsAVerifiedBuild();
+    void installGivesTheProgramItsExecuteBit();
+    void failedInstallLosesNothing_data();
+    void failedInstallLosesNothing();
+    void missingReleaseIsReportedBeforeAnyDownload();
+    void cancelEndsTheInstallAtOnce();
+
+private:
+    Install install(const EngineSpec& spec = EngineSpec(release));
+    void serveRelease(const QByteArray& archive, const QByteArray& list = {});
+    QString zipName() const { return EngineSpec(release).zipName(); }
+
+    std::unique_ptr<HttpTestServer> m_server;
+    std::unique_ptr<EngineManager> m_engines;
 };
+
+void TestEngineManager::init()
+{
+    TestFiles::clearLauncherFolder();
+    m_server = std::make_unique<HttpTestServer>();
+    m_engines = std::make_unique<EngineManager>(CodeHost { "http", m_server->host() });
+}
+
+void TestEngineManager::cleanup()
+{
+    QCOMPARE(TestFiles::downloadFolders(), QStringList());
+    m_engines.reset();
+    m_server.reset();
+}
+
+Install TestEngineManager::install(const EngineSpec& spec)
+{
+    Install result;
+    const auto outcome = Settle::wait(m_engines->install(
+        spec, [&result](qint64 received, qint64, double) { result.lastReceived = received; },
+        [&result](const QString& status) { result.statuses.append(status); },
+        [&result](const QString& line) { result.log.append(line); }));
+    result.error = outcome.error;
+    result.program = outcome.value.value_or(QString());
+    return result;
+}
+
+void TestEngineManager::serveRelease(const QByteArray& archive, const QByteArray& list)
+{
+    m_server->serve(releases + "SHA512-SUMS.txt", { .body = list.isNull() ? listLine(archive, zipName()) : list });
+    m_server->serve(releases + zipName(), { .body = archive });
+}
 
 void TestEngineManager::chooseBuild_data()
 {
@@ -158,6 +249,159 @@ void TestEngineManager::findInstalledProgram()
         TestFiles::write(spec.folder() + '/' + path);
     const auto program = EngineManager::binary(spec, { Os(os), Arch::x86_64 });
     QCOMPARE(program, found.isEmpty() ? std::nullopt : std::optional(spec.folder() + '/' + found));
+}
+
+void TestEngineManager::digestFromTheChecksumList_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("digest"); // empty: none
+    const QByteArray a(128, 'a');
+    const QByteArray b(128, 'b');
+    const QByteArray name = "Godot_v4.3-stable_linux.x86_64.zip";
+    QTest::newRow("two spaces") << a + "  " + name + "\n" << QString(a);
+    QTest::newRow("binary mode asterisk") << a + " *" + name + "\n" << QString(a);
+    QTest::newRow("upper-case digest") << a.toUpper() + "  " + name << QString(a);
+    QTest::newRow("standard and C# builds") << b + "  Godot_v4.3-stable_mono_linux_x86_64.zip\n" + a + "  " + name
+            + "\n" << QString(a);
+    QTest::newRow("digest alone, then the name alone") << a + "\n" + name + "\n" << QString();
+    QTest::newRow("the last of two lines wins") << a + "  " + name + "\n" + b + "  " + name + "\n" << QString(b);
+    QTest::newRow("carriage returns") << a + "  " + name + "\r\n" << QString(a);
+    QTest::newRow("a name that only begins alike") << a + "  " + name + ".sig\n" << QString();
+    QTest::newRow("empty list") << QByteArray() << QString();
+}
+
+void TestEngineManager::digestFromTheChecksumList()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QString, digest);
+    QCOMPARE(EngineManager::expectedDigest(list, "Godot_v4.3-stable_linux.x86_64.zip"),
+             digest.isEmpty() ? std::nullopt : std::optional(digest));
+}
+
+void TestEngineManager::digestOfFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("abc") << QByteArray("abc");
+    // Larger than one read, and not a multiple of it.
+    QByteArray large(9 * 1024 * 1024 + 7, Qt::Uninitialized);
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char(i * 31 % 251);
+    QTest::newRow("several chunks") << large;
+}
+
+void TestEngineManager::digestOfFiles()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir folder;
+    TestFiles::write(folder.filePath("file"), content);
+    QCOMPARE(EngineManager::sha512(folder.filePath("file")),
+             QString(QCryptographicHash::hash(content, QCryptographicHash::Sha512).toHex()));
+    QVERIFY_THROWS_EXCEPTION(PlatformError, EngineManager::sha512(folder.filePath("missing")));
+}
+
+void TestEngineManager::installsAVerifiedBuild()
+{
+    const QByteArray archive = engineArchive();
+    serveRelease(archive);
+
+    const Install result = install();
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.program, TestFiles::engineProgram(EngineSpec(release)));
+    QCOMPARE(EngineManager::binary(EngineSpec(release)), result.program);
+    QCOMPARE(TestFiles::contentOf(result.program), TestFiles::contentOf(TARVEL_STANDIN));
+    QCOMPARE(result.statuses, (QStringList { "Checking the download", "Unpacking the engine" }));
+    QCOMPARE(result.log, QStringList { "Checksum (SHA-512) matches the official list." });
+    QCOMPARE(result.lastReceived, archive.size());
+    QCOMPARE(QDir(Paths::root() + "/Engine").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList { release });
+}
+
+void TestEngineManager::installGivesTheProgramItsExecuteBit()
+{
+    serveRelease(engineArchive(false));
+    const Install result = install();
+    QCOMPARE(result.error, QString());
+    QVERIFY(QFileInfo(result.program).isExecutable());
+}
+
+void TestEngineManager::failedInstallLosesNothing_data()
+{
+    QTest::addColumn<Route>("list");
+    QTest::addColumn<Route>("archive");
+    QTest::addColumn<QString>("error");
+    const QByteArray good = engineArchive();
+    const QByteArray goodList = listLine(good, EngineSpec(release).zipName());
+    const QByteArray other = QByteArray(good).append("tampered");
+    QTest::newRow("no line for the archive")
+        << Route { .body = listLine(good, "Godot_v4.3-stable_macos.universal.zip") } << Route { .body = good }
+        << "SetupError: The official checksum list has no entry for " + EngineSpec(release).zipName() + ".";
+    QTest::newRow("checksum mismatch")
+        << Route { .body = goodList } << Route { .body = other }
+        << "SetupError: The engine download did not match its official checksum, so it was thrown away. Please try "
+           "again.";
+    QTest::newRow("archive missing") << Route { .body = goodList } << Route { .status = 404, .body = "Not Found" }
+                                     << "SetupError: The server answered with status 404 for 127.0.0.1.";
+    QTest::newRow("archive cut") << Route { .body = goodList } << Route { .body = good, .closeAfter = good.size() / 2 }
+                                 << "PlatformError: Connection closed";
+    const QByteArray notZip = "<html>not a zip</html>";
+    QTest::newRow("archive that is no zip")
+        << Route { .body = listLine(notZip, EngineSpec(release).zipName()) } << Route { .body = notZip }
+        << "SetupError: The download is incomplete or damaged, so it was not unpacked. Please try again.";
+    QByteArray noProgram;
+    {
+        QTemporaryDir folder;
+        Archives::zipInFolder(folder.filePath("x.zip"), "Godot.app", { { "Contents/Info.plist", "plist" } });
+        noProgram = TestFiles::contentOf(folder.filePath("x.zip"));
+    }
+    QTest::newRow("no program inside")
+        << Route { .body = listLine(noProgram, EngineSpec(release).zipName()) } << Route { .body = noProgram }
+        << "SetupError: The Godot engine was unpacked but its program was not found inside.";
+}
+
+void TestEngineManager::failedInstallLosesNothing()
+{
+    QFETCH(Route, list);
+    QFETCH(Route, archive);
+    QFETCH(QString, error);
+    const EngineSpec spec(release);
+    TestFiles::write(TestFiles::engineProgram(spec), "previous build");
+    const bool replacesTheBuild = error.contains("program was not found");
+    m_server->serve(releases + "SHA512-SUMS.txt", list);
+    m_server->serve(releases + zipName(), archive);
+
+    QCOMPARE(install().error, error);
+    if (!replacesTheBuild)
+        QCOMPARE(TestFiles::filesBelow(spec.folder()).values(), QList<QByteArray> { "previous build" });
+    QCOMPARE(TestFiles::downloadFolders(), QStringList());
+
+    serveRelease(engineArchive());
+    QCOMPARE(install().error, QString());
+    QCOMPARE(TestFiles::contentOf(TestFiles::engineProgram(spec)), TestFiles::contentOf(TARVEL_STANDIN));
+}
+
+void TestEngineManager::missingReleaseIsReportedBeforeAnyDownload()
+{
+    m_server->serve(releases + "SHA512-SUMS.txt", { .status = 404, .body = "Not Found" });
+    m_server->serve(releases + zipName(), { .body = engineArchive() });
+    const Install result = install();
+    QCOMPARE(result.error, "SetupError: Godot 4.3-stable was not found on the official download page (status 404).");
+    QCOMPARE(m_server->requestCount(releases + zipName()), 0);
+    QCOMPARE(result.statuses, QStringList());
+    QVERIFY(!QFileInfo::exists(Paths::root()));
+}
+
+void TestEngineManager::cancelEndsTheInstallAtOnce()
+{
+    const QByteArray archive = engineArchive();
+    m_server->serve(releases + "SHA512-SUMS.txt", { .body = listLine(archive, zipName()) });
+    m_server->serve(releases + zipName(), { .body = archive, .bytesPerSecond = 200'000 });
+    QTimer::singleShot(300, m_engines.get(), &EngineManager::cancel);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(install().error, "PlatformError: Operation canceled");
+    QVERIFY2(clock.elapsed() < 1300, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(EngineManager::binary(EngineSpec(release)), std::nullopt);
 }
 
 TARVEL_TEST_MAIN(TestEngineManager)
