@@ -34,6 +34,8 @@ AppModel::AppModel(Desktop& desktop, CodeHost codeHost, QObject* parent)
     : QObject(parent)
     , m_desktop(desktop)
     , m_codeHost(std::move(codeHost))
+    , m_repo(m_codeHost)
+    , m_engines(m_codeHost)
 {
     loadSettings();
     loadCachedInfo();

@@ -4,12 +4,18 @@
 #include "core/FailureReport.h"
 #include "core/ResolutionChoice.h"
 #include "downloads/CodeHost.h"
+#include "downloads/HostPlatform.h"
+#include "downloads/RepoDownloader.h"
+#include "engine/EngineManager.h"
+#include "engine/EngineSpec.h"
 #include "processes/Callbacks.h"
 #include "processes/GameRunner.h"
 #include "processes/LogStore.h"
 #include "project/ProjectInfo.h"
 
+#include <QCoroTask>
 #include <QObject>
+#include <exception>
 #include <optional>
 
 class Desktop;
@@ -60,6 +66,27 @@ public:
     // Works out from disk whether the game can be played.
     void refreshState();
 
+    // The Play button: sets up what is missing and starts the game, when nothing else runs.
+    void play();
+    // Stops whatever long work runs: a download, the import, or the game.
+    void cancel();
+    bool workHeld() const { return m_work.has_value(); }
+
+    // The hint of a failure report, from keywords in the game's last lines.
+    static QString plainHint(const QStringList& lines, const HostPlatform& platform = HostPlatform::current());
+
+    void copyFailure();
+    void copyLog();
+    // Download the game again, or the game and the engine, keeping the saved games; nothing while busy.
+    void updateGame();
+    void reinstall();
+    // Asks, then deletes the launcher folder; nothing while busy.
+    void removeEverything();
+    void revealInFinder();
+    void showSaves();
+    // Whether the application may quit now; asks first while work or the game runs, and then cancels it.
+    bool confirmQuit();
+
 signals:
     void stateChanged();
     void stepTextChanged();
@@ -76,6 +103,24 @@ private:
     void loadSettings();
     void loadCachedInfo();
     bool engineInstalledFor(const ProjectInfo& info) const;
+
+    bool busy() const;
+    void startWork(bool launch);
+    QCoro::Task<> runWork(bool launch);
+    QCoro::Task<> runAll(bool launch);
+    QCoro::Task<QString> gameStep();
+    QCoro::Task<> addonStep(QString project, ProjectInfo info);
+    QCoro::Task<QString> engineStep(EngineSpec spec);
+    QCoro::Task<> importStep(EngineSpec spec, QString engine, QString project);
+    void throwIfCancelled() const;
+    static bool isCancellation(const std::exception_ptr& error);
+    void endRun(const std::exception_ptr& error);
+    void appendLauncherLine(const QString& text);
+
+    QCoro::Task<> launchGame(QString engine, QString project);
+    QStringList playArguments(const QString& project) const;
+    void judgeGameEnd(const PlayResult& result);
+    void clearMarkers();
 
     void setState(AppState state);
     void setStepText(QString text);
@@ -98,5 +143,10 @@ private:
 
     LogStore m_log;
     GameRunner m_runner;
+    RepoDownloader m_repo;
+    EngineManager m_engines;
+    // The one long job (setup, and the game after it) while it runs.
+    std::optional<QCoro::Task<>> m_work;
+    bool m_cancelRequested = false;
     std::optional<QString> m_projectURL;
 };

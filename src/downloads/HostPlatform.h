@@ -18,5 +18,10 @@ struct HostPlatform
     // Relative to the home folder, where per-user application data lives when the platform reports no folder.
     QString defaultDataFolder() const;
 
+    // The texts that name the platform's own things.
+    QString graphicsHint() const;
+    QString threeDHint() const;
+    QString revealLabel() const;
+
     friend bool operator==(const HostPlatform&, const HostPlatform&) = default;
 };

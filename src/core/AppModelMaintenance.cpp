@@ -1,0 +1,100 @@
+#include "core/AppModel.h"
+
+#include "core/ByteCount.h"
+#include "core/Desktop.h"
+#include "downloads/FileSystem.h"
+#include "downloads/Paths.h"
+
+void AppModel::copyFailure()
+{
+    if (!m_failure)
+        return;
+    m_desktop.setClipboardText(m_failure->summary + QStringLiteral("\n\n") + m_failure->lines.join(u'\n'));
+}
+
+void AppModel::copyLog()
+{
+    m_desktop.setClipboardText(m_log.lines().join(u'\n'));
+}
+
+bool AppModel::busy() const
+{
+    return canCancel() || gameRunning() || m_work.has_value();
+}
+
+void AppModel::updateGame()
+{
+    if (busy())
+        return;
+    FileSystem::removeTree(Paths::root() + QStringLiteral("/Game"));
+    clearMarkers();
+    m_projectURL.reset();
+    startWork(false);
+}
+
+void AppModel::reinstall()
+{
+    if (busy())
+        return;
+    FileSystem::removeTree(Paths::root() + QStringLiteral("/Game"));
+    FileSystem::removeTree(Paths::root() + QStringLiteral("/Engine"));
+    clearMarkers();
+    m_projectURL.reset();
+    startWork(false);
+}
+
+void AppModel::removeEverything()
+{
+    if (busy())
+        return;
+    const qint64 size = Paths::folderSize(Paths::root());
+    const int answer
+        = m_desktop.showAlert({ QStringLiteral("Remove the game and the engine?"),
+                                QStringLiteral("This frees ") + ByteCount::format(size)
+                                    + QStringLiteral(". Your saved games (in Godot's own folder) are kept."),
+                                { QStringLiteral("Remove"), QStringLiteral("Cancel") } });
+    if (answer != 0)
+        return;
+    FileSystem::removeTree(Paths::root());
+    setInfo(ProjectInfo::placeholder());
+    setFailure(std::nullopt);
+    m_log.setLines({});
+    refreshState();
+}
+
+void AppModel::revealInFinder()
+{
+    const QString root = Paths::root();
+    if (FileSystem::occupied(root))
+        m_desktop.revealInFileBrowser(root);
+    else
+        m_desktop.showAlert({ QStringLiteral("Nothing downloaded yet"),
+                              QStringLiteral("Press Play first; the files will then appear here."),
+                              {} });
+}
+
+void AppModel::showSaves()
+{
+    const QString saves = savesFolder();
+    if (FileSystem::occupied(saves))
+        m_desktop.revealInFileBrowser(saves);
+    else
+        m_desktop.showAlert({ QStringLiteral("No saves yet"),
+                              QStringLiteral("Godot creates its save folder the first time the game saves something."),
+                              {} });
+}
+
+bool AppModel::confirmQuit()
+{
+    if (!gameRunning() && !m_work)
+        return true;
+    const bool playing = gameRunning();
+    const int answer = m_desktop.showAlert(
+        { playing ? QStringLiteral("The game is still running") : QStringLiteral("A download is still running"),
+          playing ? QStringLiteral("Quitting will close the game too.") : QStringLiteral("Quitting will cancel it."),
+          { QStringLiteral("Quit"), QStringLiteral("Keep open") } });
+    if (answer != 0)
+        return false;
+    cancel();
+    return true;
+}
