@@ -105,6 +105,8 @@ private:
     bool engineInstalledFor(const ProjectInfo& info) const;
 
     bool busy() const;
+    // Deletes the launcher folder's `folders` and the import markers, then sets up without starting the game.
+    void setUpAgainWithout(const QStringList& folders);
     void startWork(bool launch);
     QCoro::Task<> runWork(bool launch);
     QCoro::Task<> runAll(bool launch);

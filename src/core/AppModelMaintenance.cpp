@@ -24,20 +24,20 @@ bool AppModel::busy() const
 
 void AppModel::updateGame()
 {
-    if (busy())
-        return;
-    FileSystem::removeTree(Paths::root() + QStringLiteral("/Game"));
-    clearMarkers();
-    m_projectURL.reset();
-    startWork(false);
+    setUpAgainWithout({ QStringLiteral("Game") });
 }
 
 void AppModel::reinstall()
 {
+    setUpAgainWithout({ QStringLiteral("Game"), QStringLiteral("Engine") });
+}
+
+void AppModel::setUpAgainWithout(const QStringList& folders)
+{
     if (busy())
         return;
-    FileSystem::removeTree(Paths::root() + QStringLiteral("/Game"));
-    FileSystem::removeTree(Paths::root() + QStringLiteral("/Engine"));
+    for (const QString& folder : folders)
+        FileSystem::removeTree(Paths::root() + '/' + folder);
     clearMarkers();
     m_projectURL.reset();
     startWork(false);

@@ -104,6 +104,9 @@ private slots:
     void playDoesNothingWhileBusy();
 
 private:
+    // Against a healthy server, Play sets up what is still missing and starts the game.
+    void playsOnceHealthy(AppModel& model, const Archives::Files& extra);
+
     std::unique_ptr<GameServer> m_server;
     RecordingDesktop m_desktop;
 };
@@ -270,7 +273,9 @@ void TestAppModelPipeline::cancelAtEachStep()
     QFETCH(QString, slowPath);
     QFETCH(AppState, after);
     const Archives::Files gitmodules { { ".gitmodules", m_server->gitmodules("addons/dialogue", "owner/dialogue") } };
-    m_server->serveGame(GameServer::game("import sleep 5\nplay stay\n", gitmodules));
+    // Only the import that is cancelled takes a while; the game stays on disk for the Play after.
+    const bool cancelsTheImport = stepText.startsWith("Step 3");
+    m_server->serveGame(GameServer::game(cancelsTheImport ? "import sleep 2\nplay stay\n" : "play stay\n", gitmodules));
     m_server->serveAddon("owner/dialogue", { { "plugin.cfg", "[plugin]\n" } });
     if (!slowPath.isEmpty())
         m_server->http().serve(slowPath, { .body = QByteArray(2'000'000, 'x'), .bytesPerSecond = 200'000 });
@@ -285,20 +290,11 @@ void TestAppModelPipeline::cancelAtEachStep()
     QCOMPARE(launcherLines(model).filter("Problem"), QStringList());
     QCOMPARE(model.failure(), std::nullopt);
     QCOMPARE(TestFiles::downloadFolders(), QStringList());
-    if (stepText.startsWith("Step 3"))
+    if (cancelsTheImport)
         QVERIFY(!QFileInfo::exists(Paths::root() + "/imported-4.3-stable.txt"));
 
-    m_server->serveGame(GameServer::game("play stay\n", gitmodules));
-    m_server->serveAddon("owner/dialogue", { { "plugin.cfg", "[plugin]\n" } });
-    m_server->serveEngine();
     watch.cancelAt({}, 0);
-    Watch again(model);
-    again.stopWhenStarting();
-    model.play();
-    QVERIFY(settles(model));
-    QVERIFY(again.states.contains(AppState::starting()));
-    QCOMPARE(model.state(), AppState::ready());
-    QCOMPARE(TestFiles::contentOf(projectFolder() + "/addons/dialogue/plugin.cfg"), "[plugin]\n");
+    playsOnceHealthy(model, gitmodules);
 }
 
 void TestAppModelPipeline::failureAtEachStep_data()
@@ -347,7 +343,12 @@ void TestAppModelPipeline::failureAtEachStep()
     QCOMPARE(launcherLines(model).last(), "• Problem: " + message);
     QCOMPARE(model.failure(), std::nullopt);
 
-    m_server->serveGame(GameServer::game(stayingGame, gitmodules));
+    playsOnceHealthy(model, gitmodules);
+}
+
+void TestAppModelPipeline::playsOnceHealthy(AppModel& model, const Archives::Files& extra)
+{
+    m_server->serveGame(GameServer::game(stayingGame, extra));
     m_server->serveAddon("owner/dialogue", { { "plugin.cfg", "[plugin]\n" } });
     m_server->serveEngine();
     Watch watch(model);
@@ -367,6 +368,7 @@ void TestAppModelPipeline::playDoesNothingWhileBusy()
     QVERIFY(model.workHeld());
     model.play();
     QTRY_COMPARE(model.state().kind, AppState::Kind::downloading);
+    QTRY_COMPARE(m_server->http().requestCount(GameServer::gamePath), 1);
     model.play();
     model.cancel();
     QVERIFY(settles(model));
