@@ -15,6 +15,7 @@
 
 using Framing = HttpTestServer::Framing;
 using Route = HttpTestServer::Route;
+Q_DECLARE_METATYPE(Route)
 
 namespace {
 
@@ -313,23 +314,25 @@ void TestFileDownloader::cancelWhenIdleDoesNothing()
 
 void TestFileDownloader::fetchReturnsAnyStatusWithItsBody_data()
 {
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QByteArray>("body");
-    QTest::newRow("checksum list") << 200 << QByteArray("abc123  Godot_v4.3-stable_linux.x86_64.zip\n");
-    QTest::newRow("not found") << 404 << QByteArray("no such release");
-    QTest::newRow("server error") << 503 << QByteArray("try later");
-    QTest::newRow("larger than the read buffer") << 200 << largeBody;
+    QTest::addColumn<Route>("route");
+    QTest::newRow("checksum list") << Route { .body = "abc123  Godot_v4.3-stable_linux.x86_64.zip\n" };
+    QTest::newRow("not found") << Route { .status = 404, .body = "no such release" };
+    QTest::newRow("server error") << Route { .status = 503, .body = "try later" };
+    QTest::newRow("larger than the read buffer") << Route { .body = largeBody };
+    // The length of what would have been sent, with no body: not a cut transfer.
+    QTest::newRow("not modified") << Route { .status = 304,
+                                             .framing = Framing::UntilClose,
+                                             .headers = { { "Content-Length", "5000" } } };
 }
 
 void TestFileDownloader::fetchReturnsAnyStatusWithItsBody()
 {
-    QFETCH(int, status);
-    QFETCH(QByteArray, body);
-    m_server.serve("/list", { .status = status, .body = body });
+    QFETCH(Route, route);
+    m_server.serve("/list", route);
     const Settle::Outcome<FileDownloader::Fetched> outcome = Settle::wait(m_downloader.fetch(m_server.url("/list")));
     QCOMPARE(outcome.error, QString());
-    QCOMPARE(outcome.value->status, status);
-    QVERIFY(outcome.value->body == body);
+    QCOMPARE(outcome.value->status, route.status);
+    QVERIFY(outcome.value->body == route.body);
 }
 
 void TestFileDownloader::fetchFailsOnABrokenTransfer()
