@@ -6,10 +6,12 @@
 #include <QCoroNetworkReply>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QScopedPointer>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -74,30 +76,34 @@ QByteArray takeAvailable(QNetworkReply& reply)
     return reply.isOpen() ? reply.readAll() : QByteArray();
 }
 
-bool fileFailed(const QSaveFile& file)
+bool fileFailed(const QTemporaryFile& file)
 {
     return file.error() != QFileDevice::NoError;
 }
 
-bool openOnce(QSaveFile& file)
+bool openOnce(QTemporaryFile& file)
 {
-    return file.isOpen() || (!fileFailed(file) && file.open(QIODevice::WriteOnly));
+    return file.isOpen() || (!fileFailed(file) && file.open());
 }
 
-PlatformError fileError(const QSaveFile& file)
+PlatformError fileError(const QString& path, const QString& description)
 {
-    return PlatformError(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+    return PlatformError(QStringLiteral("Cannot write %1: %2").arg(path, description));
 }
 
-// The destination is replaced only now, by the complete temporary file beside it.
-void putInPlace(QSaveFile& file)
+// The destination is replaced only now, in one step, by the complete temporary file beside it.
+void putInPlace(QTemporaryFile& file, const QString& to)
 {
-    if (!openOnce(file) || !file.commit())
-        throw fileError(file);
+    if (!openOnce(file) || !file.flush())
+        throw fileError(to, file.errorString());
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(to).constData()) != 0)
+        throw fileError(to, qt_error_string(errno));
+    file.setAutoRemove(false);
 }
 
 // Our own abort after a file error is not a failed transfer: the file error is what the owner must hear.
-bool abortedForFile(const QNetworkReply& reply, const QSaveFile& file)
+bool abortedForFile(const QNetworkReply& reply, const QTemporaryFile& file)
 {
     return fileFailed(file) && reply.error() == QNetworkReply::OperationCanceledError;
 }
@@ -116,7 +122,7 @@ qint64 announcedTotal(const QNetworkReply& reply, qint64 total)
 
 // Only a 200 body is the file; any other body is read and dropped. A file that cannot be written ends the transfer.
 // Gives the number of body bytes read.
-qint64 keepBody(QNetworkReply& reply, QSaveFile& file)
+qint64 keepBody(QNetworkReply& reply, QTemporaryFile& file)
 {
     const QByteArray data = takeAvailable(reply);
     if (!data.isEmpty() && statusOf(reply) == 200 && !fileFailed(file)
@@ -138,7 +144,9 @@ void FileDownloader::setOnProgress(ProgressCallback onProgress)
 
 QCoro::Task<> FileDownloader::download(QUrl from, QString to)
 {
-    QSaveFile file(to);
+    // Not QSaveFile: its commit waits for the disk to sync, which doubles the time of a large download, while the
+    // rename alone already keeps a partial file from ever taking the destination's place.
+    QTemporaryFile file(to + QStringLiteral(".XXXXXX"));
     QElapsedTimer clock;
     clock.start();
     const ReplyHandle reply(get(from));
@@ -153,7 +161,7 @@ QCoro::Task<> FileDownloader::download(QUrl from, QString to)
     if (!abortedForFile(*reply, file))
         throwIfTransferFailed(*reply, received);
     throwUnlessStatusIs200(*reply);
-    putInPlace(file);
+    putInPlace(file, to);
 }
 
 QCoro::Task<FileDownloader::Fetched> FileDownloader::fetch(QUrl from)
