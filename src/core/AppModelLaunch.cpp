@@ -43,14 +43,17 @@ QCoro::Task<> AppModel::launchGame(QString engine, QString project)
     const QStringList arguments = playArguments(project);
     appendLauncherLine(QStringLiteral("Starting: Godot ") + arguments.join(u' '));
     const QPointer<AppModel> self(this);
+    // Named, not built inside the awaited call: g++ 12 destroys a lambda argument of a co_await expression twice.
+    const std::function<void()> showOpen = [self] {
+        if (self && self->m_state.is(AppState::Kind::starting)) {
+            self->setState(AppState::playing());
+            self->setStepText(QStringLiteral("The game is open"));
+        }
+    };
+    const LineCallback toLog = lineSink();
     PlayResult result;
     try {
-        result = co_await m_runner.play(engine, arguments, lineSink(), [self] {
-            if (self && self->m_state.is(AppState::Kind::starting)) {
-                self->setState(AppState::playing());
-                self->setStepText(QStringLiteral("The game is open"));
-            }
-        });
+        result = co_await m_runner.play(engine, arguments, toLog, showOpen);
     } catch (const PlatformError& failure) {
         setState(AppState::needs(QStringLiteral("Could not start the engine: ") + failure.description));
         co_return;

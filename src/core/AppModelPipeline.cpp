@@ -174,8 +174,9 @@ QCoro::Task<QString> AppModel::engineStep(EngineSpec spec)
     appendLauncherLine(QStringLiteral("Downloading Godot ") + spec.version + QStringLiteral(" (") + spec.zipName()
                        + QStringLiteral(") from the official godot-builds releases"));
     StatusBox box(this);
-    co_return co_await m_engines.install(
-        spec, progressHandler(), [&box](const QString& status) { box.set(stepPrefix2 + status); }, lineSink());
+    // Named, not built inside the awaited call: g++ 12 destroys a lambda argument of a co_await expression twice.
+    const StatusCallback status = [&box](const QString& text) { box.set(stepPrefix2 + text); };
+    co_return co_await m_engines.install(spec, progressHandler(), status, lineSink());
 }
 
 QCoro::Task<> AppModel::importStep(EngineSpec spec, QString engine, QString project)

@@ -1,0 +1,377 @@
+#include "GameServer.h"
+#include "RecordingDesktop.h"
+#include "TestFiles.h"
+#include "TestMain.h"
+#include "core/AppModel.h"
+#include "core/SettingsStore.h"
+#include "downloads/Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+const QString project = "/Game/godot-tarvel-main";
+const QByteArray stayingGame = "import print out Importing\nplay print out Hello\nplay stay\n";
+
+QString projectFolder()
+{
+    return Paths::root() + project;
+}
+
+QStringList recordedArguments()
+{
+    QStringList lines = QString::fromUtf8(TestFiles::contentOf(projectFolder() + "/standin-play-args.txt")).split('\n');
+    lines.removeLast();
+    return lines;
+}
+
+// Everything the window could see change, in order: each state with its text and each step text.
+class Watch : public QObject
+{
+public:
+    explicit Watch(AppModel& model)
+        : m_model(model)
+    {
+        connect(&model, &AppModel::stateChanged, this, [this] {
+            states.append(m_model.state());
+            // Stopped once the engine runs, which the launch starts right after showing the state.
+            if (m_stopWhenStarting && m_model.state() == AppState::starting())
+                QTimer::singleShot(300, &m_model.runner(), &GameRunner::stop);
+        });
+        connect(&model, &AppModel::stepTextChanged, this, [this] {
+            steps.append(m_model.stepText());
+            if (!m_cancelAt.isEmpty() && m_model.stepText() == m_cancelAt)
+                QTimer::singleShot(m_cancelDelay, &m_model, &AppModel::cancel);
+        });
+    }
+
+    // The game is stopped as soon as it starts, which ends the job quickly.
+    void stopWhenStarting() { m_stopWhenStarting = true; }
+    void cancelAt(const QString& stepText, int delay)
+    {
+        m_cancelAt = stepText;
+        m_cancelDelay = delay;
+    }
+
+    QList<AppState> states;
+    QStringList steps;
+
+private:
+    AppModel& m_model;
+    bool m_stopWhenStarting = false;
+    QString m_cancelAt;
+    int m_cancelDelay = 0;
+};
+
+// Whether the job ends in time. One that does not is cancelled and waited for, so the model is not destroyed
+// under a running job when the test fails.
+bool settles(AppModel& model, int timeout = 20000)
+{
+    const auto ended = [&model] { return !model.workHeld(); };
+    if (QTest::qWaitFor(ended, timeout))
+        return true;
+    model.cancel();
+    if (!QTest::qWaitFor(ended, 10000))
+        qWarning("the job did not end after a cancel either");
+    return false;
+}
+
+QStringList launcherLines(AppModel& model)
+{
+    return model.log().lines().filter(QRegularExpression("^• "));
+}
+
+} // namespace
+
+class TestAppModelPipeline : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void playFromNothingSetsUpAndStartsTheGame();
+    void secondPlayStartsAtOnce();
+    void addonsAreFetchedAndTheSecondInspectionCached();
+    void playsOfflineWhenEverythingIsInstalled();
+    void importThatFailsIsRetriedNextTime();
+    void cancelAtEachStep_data();
+    void cancelAtEachStep();
+    void failureAtEachStep_data();
+    void failureAtEachStep();
+    void playDoesNothingWhileBusy();
+
+private:
+    std::unique_ptr<GameServer> m_server;
+    RecordingDesktop m_desktop;
+};
+
+void TestAppModelPipeline::init()
+{
+    TestFiles::clearLauncherFolder();
+    SettingsStore::open().clear();
+    m_server = std::make_unique<GameServer>();
+    m_server->serveGame(GameServer::game(stayingGame));
+    m_server->serveEngine();
+}
+
+void TestAppModelPipeline::cleanup()
+{
+    QCOMPARE(TestFiles::downloadFolders(), QStringList());
+    m_server.reset();
+}
+
+void TestAppModelPipeline::playFromNothingSetsUpAndStartsTheGame()
+{
+    // Long enough to count as open, then a normal end.
+    m_server->serveGame(GameServer::game("play print out Hello\nplay sleep 10.5\n"));
+    AppModel model(m_desktop, m_server->codeHost());
+    model.setFullscreen(false);
+    model.setResolution(ResolutionChoice::r720);
+    Watch watch(model);
+    QCOMPARE(model.state(), AppState::notDownloaded());
+
+    model.play();
+    QVERIFY(settles(model, 40000));
+    const QString engineStep = "Step 2 of 3 · Downloading Godot 4.3-stable";
+    const QString importStep = "Step 3 of 3 · First-time setup, this can take a minute or more";
+    QCOMPARE(watch.states,
+             (QList<AppState> {
+                 AppState::downloading("Step 1 of 3 · Downloading the game"), AppState::downloading(engineStep),
+                 AppState::downloading("Step 2 of 3 · Checking the download"),
+                 AppState::downloading("Step 2 of 3 · Unpacking the engine"), AppState::settingUp(importStep),
+                 AppState::starting(), AppState::playing(), AppState::ready() }));
+    QCOMPARE(recordedArguments(),
+             (QStringList { "--path", projectFolder(), "--windowed", "--resolution", "1280x720" }));
+    QCOMPARE(model.log().lines(),
+             (QStringList { "• Downloading the game from " + m_server->codeHost().repositoryPage().toString()
+                                + " (branch main)",
+                            "• Game ready: Tarvel, needs Godot 4.3",
+                            "• Downloading Godot 4.3-stable (" + EngineSpec("4.3-stable").zipName()
+                                + ") from the official godot-builds releases",
+                            "Checksum (SHA-512) matches the official list.", "• Importing the project (first run)",
+                            "• Starting: Godot --path " + projectFolder() + " --windowed --resolution 1280x720",
+                            "Hello", "• Game closed normally" }));
+    QCOMPARE(ProjectInfo::fromJson(TestFiles::contentOf(Paths::root() + "/info.json")), model.info());
+    QCOMPARE(TestFiles::contentOf(Paths::root() + "/imported-4.3-stable.txt"), "ok");
+    QCOMPARE(model.failure(), std::nullopt);
+    QCOMPARE(model.stepText(), QString());
+}
+
+void TestAppModelPipeline::secondPlayStartsAtOnce()
+{
+    {
+        AppModel first(m_desktop, m_server->codeHost());
+        Watch watch(first);
+        watch.stopWhenStarting();
+        first.play();
+        QVERIFY(settles(first));
+        QCOMPARE(first.state(), AppState::ready());
+    }
+    AppModel model(m_desktop, m_server->codeHost());
+    model.setFullscreen(true);
+    model.setResolution(ResolutionChoice::gameDefault);
+    Watch watch(model);
+    watch.stopWhenStarting();
+    const int gameRequests = m_server->http().requestCount(GameServer::gamePath);
+    const qsizetype logged = model.log().count();
+
+    model.play();
+    QVERIFY(settles(model));
+    QCOMPARE(watch.states, (QList<AppState> { AppState::starting(), AppState::ready() }));
+    QCOMPARE(watch.steps, (QStringList { "Starting the game…", "" }));
+    QCOMPARE(recordedArguments(), (QStringList { "--path", projectFolder(), "--fullscreen" }));
+    QCOMPARE(launcherLines(model).mid(logged),
+             (QStringList { "• Starting: Godot --path " + projectFolder() + " --fullscreen", "• Game stopped" }));
+    QCOMPARE(m_server->http().requestCount(GameServer::gamePath), gameRequests);
+    QCOMPARE(m_server->http().requestCount(GameServer::engineArchivePath()), 1);
+}
+
+void TestAppModelPipeline::addonsAreFetchedAndTheSecondInspectionCached()
+{
+    m_server->serveGame(GameServer::game(
+        stayingGame, { { ".gitmodules", m_server->gitmodules("addons/dialogue", "owner/dialogue") } }));
+    m_server->serveAddon("owner/dialogue", { { "plugin.cfg", "[plugin]\n" } });
+    AppModel model(m_desktop, m_server->codeHost());
+    Watch watch(model);
+    watch.stopWhenStarting();
+
+    model.play();
+    QVERIFY(settles(model));
+    QVERIFY(watch.steps.contains("Step 1 of 3 · Fetching add-ons"));
+    QVERIFY(model.log().lines().contains("Fetching add-on addons/dialogue"));
+    QCOMPARE(TestFiles::contentOf(projectFolder() + "/addons/dialogue/plugin.cfg"), "[plugin]\n");
+    // The first inspection saw no add-on folder yet; the cache holds the second.
+    QCOMPARE(model.info().addons, QStringList { "dialogue" });
+    QCOMPARE(ProjectInfo::fromJson(TestFiles::contentOf(Paths::root() + "/info.json"))->addons,
+             QStringList { "dialogue" });
+    QCOMPARE(model.state(), AppState::ready());
+}
+
+void TestAppModelPipeline::playsOfflineWhenEverythingIsInstalled()
+{
+    GameServer::installOnDisk(stayingGame);
+    m_server.reset();
+    AppModel model(m_desktop, CodeHost { "http", "127.0.0.1:1" });
+    QCOMPARE(model.state(), AppState::ready());
+    Watch watch(model);
+    watch.stopWhenStarting();
+
+    model.play();
+    QVERIFY(settles(model));
+    QCOMPARE(watch.states, (QList<AppState> { AppState::starting(), AppState::ready() }));
+    QCOMPARE(launcherLines(model).filter("Problem"), QStringList());
+    m_server = std::make_unique<GameServer>();
+}
+
+void TestAppModelPipeline::importThatFailsIsRetriedNextTime()
+{
+    m_server->serveGame(GameServer::game("import exit 1\nplay stay\n"));
+    AppModel model(m_desktop, m_server->codeHost());
+    Watch watch(model);
+    watch.stopWhenStarting();
+    model.play();
+    QVERIFY(settles(model));
+    QVERIFY(launcherLines(model).contains(
+        "• Setup finished with exit code 1; Godot will try to import again while starting the game."));
+    QVERIFY(!QFileInfo::exists(Paths::root() + "/imported-4.3-stable.txt"));
+    QVERIFY(watch.states.contains(AppState::starting()));
+
+    watch.states.clear();
+    model.play();
+    QVERIFY(settles(model));
+    QCOMPARE(watch.states.first().kind, AppState::Kind::settingUp);
+}
+
+void TestAppModelPipeline::cancelAtEachStep_data()
+{
+    QTest::addColumn<QString>("stepText");
+    QTest::addColumn<int>("delay"); // after the step text shows; 0: at once
+    QTest::addColumn<QString>("slowPath"); // served slowly; empty: nothing
+    QTest::addColumn<AppState>("after");
+    const QString addon = GameServer::addonPath("owner/dialogue");
+    QTest::newRow("game download") << "Step 1 of 3 · Downloading the game" << 300 << GameServer::gamePath
+                                   << AppState::notDownloaded();
+    QTest::newRow("add-on download") << "Step 1 of 3 · Fetching add-ons" << 300 << addon << AppState::notDownloaded();
+    QTest::newRow("engine download") << "Step 2 of 3 · Downloading Godot 4.3-stable" << 300
+                                     << GameServer::engineArchivePath() << AppState::notDownloaded();
+    QTest::newRow("verification") << "Step 2 of 3 · Checking the download" << 0 << QString()
+                                  << AppState::notDownloaded();
+    QTest::newRow("import") << "Step 3 of 3 · First-time setup, this can take a minute or more" << 300 << QString()
+                            << AppState::ready();
+}
+
+void TestAppModelPipeline::cancelAtEachStep()
+{
+    QFETCH(QString, stepText);
+    QFETCH(int, delay);
+    QFETCH(QString, slowPath);
+    QFETCH(AppState, after);
+    const Archives::Files gitmodules { { ".gitmodules", m_server->gitmodules("addons/dialogue", "owner/dialogue") } };
+    m_server->serveGame(GameServer::game("import sleep 5\nplay stay\n", gitmodules));
+    m_server->serveAddon("owner/dialogue", { { "plugin.cfg", "[plugin]\n" } });
+    if (!slowPath.isEmpty())
+        m_server->http().serve(slowPath, { .body = QByteArray(2'000'000, 'x'), .bytesPerSecond = 200'000 });
+    AppModel model(m_desktop, m_server->codeHost());
+    Watch watch(model);
+    watch.cancelAt(stepText, delay);
+
+    model.play();
+    QVERIFY(settles(model));
+    QCOMPARE(model.state(), after);
+    QCOMPARE(launcherLines(model).last(), "• Cancelled");
+    QCOMPARE(launcherLines(model).filter("Problem"), QStringList());
+    QCOMPARE(model.failure(), std::nullopt);
+    QCOMPARE(TestFiles::downloadFolders(), QStringList());
+    if (stepText.startsWith("Step 3"))
+        QVERIFY(!QFileInfo::exists(Paths::root() + "/imported-4.3-stable.txt"));
+
+    m_server->serveGame(GameServer::game("play stay\n", gitmodules));
+    m_server->serveAddon("owner/dialogue", { { "plugin.cfg", "[plugin]\n" } });
+    m_server->serveEngine();
+    watch.cancelAt({}, 0);
+    Watch again(model);
+    again.stopWhenStarting();
+    model.play();
+    QVERIFY(settles(model));
+    QVERIFY(again.states.contains(AppState::starting()));
+    QCOMPARE(model.state(), AppState::ready());
+    QCOMPARE(TestFiles::contentOf(projectFolder() + "/addons/dialogue/plugin.cfg"), "[plugin]\n");
+}
+
+void TestAppModelPipeline::failureAtEachStep_data()
+{
+    QTest::addColumn<QString>("failingPath");
+    QTest::addColumn<HttpTestServer::Route>("route");
+    QTest::addColumn<QString>("stepText");
+    QTest::addColumn<QString>("message");
+    const HttpTestServer::Route missing { .status = 404, .body = "Not Found" };
+    const QString notFound = "The server answered with status 404 for 127.0.0.1.";
+    const QString gameStep = "Step 1 of 3 · Downloading the game";
+    const QString engineStep = "Step 2 of 3 · Downloading Godot 4.3-stable";
+    QTest::newRow("game archive missing") << GameServer::gamePath << missing << gameStep << notFound;
+    QTest::newRow("add-on missing") << GameServer::addonPath("owner/dialogue") << missing
+                                    << "Step 1 of 3 · Fetching add-ons" << notFound;
+    QTest::newRow("release missing") << GameServer::checksumListPath() << missing << engineStep
+                                     << "Godot 4.3-stable was not found on the official download page (status 404).";
+    QTest::newRow("engine archive missing") << GameServer::engineArchivePath() << missing << engineStep << notFound;
+    QTest::newRow("engine archive tampered")
+        << GameServer::engineArchivePath() << HttpTestServer::Route { .body = "tampered" }
+        << "Step 2 of 3 · Checking the download"
+        << "The engine download did not match its official checksum, so it was thrown away. Please try again.";
+    QTest::newRow("connection cut") << GameServer::gamePath
+                                    << HttpTestServer::Route { .body = QByteArray(100'000, 'x'), .closeAfter = 50'000 }
+                                    << gameStep << "Connection closed";
+}
+
+void TestAppModelPipeline::failureAtEachStep()
+{
+    QFETCH(QString, failingPath);
+    QFETCH(HttpTestServer::Route, route);
+    QFETCH(QString, stepText);
+    QFETCH(QString, message);
+    const Archives::Files gitmodules { { ".gitmodules", m_server->gitmodules("addons/dialogue", "owner/dialogue") } };
+    m_server->serveGame(GameServer::game(stayingGame, gitmodules));
+    m_server->serveAddon("owner/dialogue", { { "plugin.cfg", "[plugin]\n" } });
+    m_server->http().serve(failingPath, route);
+    AppModel model(m_desktop, m_server->codeHost());
+
+    model.play();
+    QVERIFY(settles(model));
+    QCOMPARE(model.state(), AppState::needs(message));
+    QCOMPARE(model.stepText(), stepText);
+    QCOMPARE(model.progress(), std::nullopt);
+    QCOMPARE(model.detail(), QString());
+    QCOMPARE(launcherLines(model).last(), "• Problem: " + message);
+    QCOMPARE(model.failure(), std::nullopt);
+
+    m_server->serveGame(GameServer::game(stayingGame, gitmodules));
+    m_server->serveAddon("owner/dialogue", { { "plugin.cfg", "[plugin]\n" } });
+    m_server->serveEngine();
+    Watch watch(model);
+    watch.stopWhenStarting();
+    model.play();
+    QVERIFY(settles(model));
+    QVERIFY(watch.states.contains(AppState::starting()));
+    QCOMPARE(model.state(), AppState::ready());
+    QCOMPARE(TestFiles::contentOf(projectFolder() + "/addons/dialogue/plugin.cfg"), "[plugin]\n");
+}
+
+void TestAppModelPipeline::playDoesNothingWhileBusy()
+{
+    m_server->http().serve(GameServer::gamePath, { .body = QByteArray(2'000'000, 'x'), .bytesPerSecond = 200'000 });
+    AppModel model(m_desktop, m_server->codeHost());
+    model.play();
+    QVERIFY(model.workHeld());
+    model.play();
+    QTRY_COMPARE(model.state().kind, AppState::Kind::downloading);
+    model.play();
+    model.cancel();
+    QVERIFY(settles(model));
+    QCOMPARE(m_server->http().requestCount(GameServer::gamePath), 1);
+}
+
+TARVEL_TEST_MAIN(TestAppModelPipeline)
+#include "tst_AppModelPipeline.moc"
