@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -15,7 +16,6 @@
 
 using Framing = HttpTestServer::Framing;
 using Route = HttpTestServer::Route;
-Q_DECLARE_METATYPE(Route)
 
 namespace {
 
@@ -81,6 +81,7 @@ class TestFileDownloader : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
 
     void bodyArrivesByteExact_data();
@@ -100,6 +101,8 @@ private slots:
     void fetchReturnsAnyStatusWithItsBody_data();
     void fetchReturnsAnyStatusWithItsBody();
     void fetchFailsOnABrokenTransfer();
+    void redirectNeverLeavesHttps_data();
+    void redirectNeverLeavesHttps();
 
 private:
     QString destination() const { return m_folder->filePath("file.bin"); }
@@ -108,9 +111,18 @@ private:
     void serveFailure(const QString& failure);
 
     HttpTestServer m_server;
+    HttpTestServer m_tlsServer { HttpTestServer::Transport::Tls };
     FileDownloader m_downloader;
     std::unique_ptr<QTemporaryDir> m_folder;
 };
+
+// The TLS server's own certificate is trusted, as a real host's is through its authority; nothing else is relaxed.
+void TestFileDownloader::initTestCase()
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificate(m_tlsServer.certificate());
+    QSslConfiguration::setDefaultConfiguration(tls);
+}
 
 void TestFileDownloader::init()
 {
@@ -339,6 +351,27 @@ void TestFileDownloader::fetchFailsOnABrokenTransfer()
 {
     m_server.serve("/broken", { .status = 404, .body = largeBody, .closeAfter = 1000 });
     QCOMPARE(endingOf(m_downloader.fetch(m_server.url("/broken"))).code, QNetworkReply::RemoteHostClosedError);
+}
+
+void TestFileDownloader::redirectNeverLeavesHttps_data()
+{
+    QTest::addColumn<bool>("toTls");
+    QTest::addColumn<QNetworkReply::NetworkError>("code");
+    QTest::newRow("to http") << false << QNetworkReply::InsecureRedirectError;
+    QTest::newRow("to https") << true << QNetworkReply::NoError;
+}
+
+void TestFileDownloader::redirectNeverLeavesHttps()
+{
+    QFETCH(bool, toTls);
+    QFETCH(QNetworkReply::NetworkError, code);
+    HttpTestServer& target = toTls ? m_tlsServer : m_server;
+    target.serve("/target", { .body = "over the redirect" });
+    m_tlsServer.redirect("/start", target.url("/target"));
+    const Ending ending = endingOf(m_downloader.download(m_tlsServer.url("/start"), destination()));
+    QCOMPARE(ending.code, code);
+    QCOMPARE(target.requestCount("/target"), toTls ? 1 : 0);
+    QCOMPARE(QFile::exists(destination()), toTls);
 }
 
 TARVEL_TEST_MAIN(TestFileDownloader)
