@@ -62,14 +62,17 @@ double seconds(const QElapsedTimer& clock)
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
 
-void expectWhole(const QString& path)
+// The copy must be byte-exact; cmp runs as a child so that reading both files adds nothing to this process's memory.
+void expectCopyOf(const QString& source, const QString& copy)
 {
-    if (QFileInfo(path).size() != fileSize)
-        qFatal("%s has %lld bytes instead of %lld", qPrintable(path), QFileInfo(path).size(), fileSize);
-    QFile::remove(path);
+    QProcess cmp;
+    cmp.start("cmp", { "-s", source, copy });
+    if (!cmp.waitForFinished(-1) || cmp.exitStatus() != QProcess::NormalExit || cmp.exitCode() != 0)
+        qFatal("%s is not a copy of %s", qPrintable(copy), qPrintable(source));
+    QFile::remove(copy);
 }
 
-double timeCurl(const QUrl& from, const QString& to)
+double timeCurl(const QUrl& from, const QString& source, const QString& to)
 {
     QProcess curl;
     QElapsedTimer clock;
@@ -78,11 +81,11 @@ double timeCurl(const QUrl& from, const QString& to)
     if (!curl.waitForFinished(-1) || curl.exitStatus() != QProcess::NormalExit || curl.exitCode() != 0)
         qFatal("curl failed: %s", qPrintable(curl.errorString()));
     const double elapsed = seconds(clock);
-    expectWhole(to);
+    expectCopyOf(source, to);
     return elapsed;
 }
 
-double timeFileDownloader(const QUrl& from, const QString& to)
+double timeFileDownloader(const QUrl& from, const QString& source, const QString& to)
 {
     FileDownloader downloader;
     qint64 reports = 0;
@@ -92,7 +95,7 @@ double timeFileDownloader(const QUrl& from, const QString& to)
     clock.start();
     QCoro::waitFor(downloader.download(from, to));
     const double elapsed = seconds(clock);
-    expectWhole(to);
+    expectCopyOf(source, to);
     return elapsed;
 }
 
@@ -112,8 +115,8 @@ int main(int argc, char** argv)
     double bestCurl = 1e9;
     double bestOurs = 1e9;
     for (int round = 1; round <= rounds; ++round) {
-        const double curl = timeCurl(from, target);
-        const double ours = timeFileDownloader(from, target);
+        const double curl = timeCurl(from, source, target);
+        const double ours = timeFileDownloader(from, source, target);
         std::printf("round %d: curl %.3f s, FileDownloader %.3f s\n", round, curl, ours);
         bestCurl = std::min(bestCurl, curl);
         bestOurs = std::min(bestOurs, ours);
