@@ -521,6 +521,11 @@ void TestAppModelMaintenance::quitWhileBusyAsksThenCancels_data()
                                   << "The game is still running"
                                   << "Quitting will close the game too."
                                   << "• Game stopped" << AppState::ready();
+    // Play was pressed and its job is held, though it has not begun: quitting now would lose it too.
+    QTest::newRow("job just held") << "job held"
+                                   << "A download is still running"
+                                   << "Quitting will cancel it."
+                                   << "• Cancelled" << AppState::ready();
     QTest::newRow("download running") << "downloading"
                                       << "A download is still running"
                                       << "Quitting will cancel it."
@@ -544,9 +549,12 @@ void TestAppModelMaintenance::quitWhileBusyAsksThenCancels()
     m_desktop.answers << 1 << 0;
     QVERIFY(!model.confirmQuit());
     QVERIFY(Observed::of(model) == before);
-    QTest::qWait(200);
-    QCOMPARE(model.state(), before.state);
-    QVERIFY(model.workHeld());
+    // A held job would begin meanwhile, and then the game would run; it is asked again at once instead.
+    if (phase != "job held") {
+        QTest::qWait(200);
+        QCOMPARE(model.state(), before.state);
+        QVERIFY(model.workHeld());
+    }
 
     QVERIFY(model.confirmQuit());
     QCOMPARE(m_desktop.alerts.size(), 2);
