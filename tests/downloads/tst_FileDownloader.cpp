@@ -90,6 +90,7 @@ private slots:
     void replacesAnExistingFile();
     void failureLeavesTheDestinationAlone_data();
     void failureLeavesTheDestinationAlone();
+    void unwritableDestinationNamesThePath_data();
     void unwritableDestinationNamesThePath();
     void reportsProgress_data();
     void reportsProgress();
@@ -108,7 +109,6 @@ private:
     QString destination() const { return m_folder->filePath("file.bin"); }
     Ending download(const QString& path);
     Ending downloadOver(const QString& path, const QByteArray& previous);
-    void serveFailure(const QString& failure);
 
     HttpTestServer m_server;
     HttpTestServer m_tlsServer { HttpTestServer::Transport::Tls };
@@ -178,49 +178,34 @@ void TestFileDownloader::replacesAnExistingFile()
     QCOMPARE(entriesOf(m_folder->path()), QStringList { "file.bin" });
 }
 
-void TestFileDownloader::serveFailure(const QString& failure)
-{
-    const qint64 cut = largeBody.size() / 2;
-    if (failure == "404")
-        m_server.serve("/failing", { .status = 404, .body = "no such file" });
-    else if (failure == "500")
-        m_server.serve("/failing", { .status = 500, .body = "it broke" });
-    else if (failure == "cut with length")
-        m_server.serve("/failing", { .body = largeBody, .closeAfter = cut });
-    else if (failure == "cut chunked")
-        m_server.serve("/failing", { .body = largeBody, .framing = Framing::Chunked, .closeAfter = cut });
-    else if (failure == "500 cut")
-        m_server.serve("/failing", { .status = 500, .body = largeBody, .closeAfter = cut });
-    else if (failure == "redirect loop")
-        m_server.redirect("/failing", m_server.url("/failing"));
-}
-
 void TestFileDownloader::failureLeavesTheDestinationAlone_data()
 {
-    QTest::addColumn<QString>("failure");
+    QTest::addColumn<Route>("route");
     QTest::addColumn<QString>("error");
     QTest::addColumn<QNetworkReply::NetworkError>("code");
-    QTest::newRow("not found") << "404" << statusSentence(404) << QNetworkReply::NoError;
-    QTest::newRow("server error") << "500" << statusSentence(500) << QNetworkReply::NoError;
+    const qint64 half = largeBody.size() / 2;
+    const QString closed = "PlatformError: Connection closed";
+    QTest::newRow("not found") << Route { .status = 404, .body = "no such file" } << statusSentence(404)
+                               << QNetworkReply::NoError;
+    QTest::newRow("server error") << Route { .status = 500, .body = "it broke" } << statusSentence(500)
+                                  << QNetworkReply::NoError;
     QTest::newRow("closed before its length")
-        << "cut with length"
-        << "PlatformError: Connection closed" << QNetworkReply::RemoteHostClosedError;
+        << Route { .body = largeBody, .closeAfter = half } << closed << QNetworkReply::RemoteHostClosedError;
     QTest::newRow("closed before the last chunk")
-        << "cut chunked"
-        << "PlatformError: Connection closed" << QNetworkReply::RemoteHostClosedError;
-    QTest::newRow("a cut outranks its status")
-        << "500 cut"
-        << "PlatformError: Connection closed" << QNetworkReply::RemoteHostClosedError;
-    QTest::newRow("redirect loop") << "redirect loop"
+        << Route { .body = largeBody, .framing = Framing::Chunked, .closeAfter = half } << closed
+        << QNetworkReply::RemoteHostClosedError;
+    QTest::newRow("a cut outranks its status") << Route { .status = 500, .body = largeBody, .closeAfter = half }
+                                               << closed << QNetworkReply::RemoteHostClosedError;
+    QTest::newRow("redirect loop") << Route { .status = 302, .headers = { { "Location", "/failing" } } }
                                    << "PlatformError: Too many redirects" << QNetworkReply::TooManyRedirectsError;
 }
 
 void TestFileDownloader::failureLeavesTheDestinationAlone()
 {
-    QFETCH(QString, failure);
+    QFETCH(Route, route);
     QFETCH(QString, error);
     QFETCH(QNetworkReply::NetworkError, code);
-    serveFailure(failure);
+    m_server.serve("/failing", route);
     const Ending ending = downloadOver("/failing", "previous build");
     QVERIFY2(ending.error.startsWith(error), qPrintable(ending.error));
     QCOMPARE(ending.code, code);
@@ -228,13 +213,25 @@ void TestFileDownloader::failureLeavesTheDestinationAlone()
     QCOMPARE(entriesOf(m_folder->path()), QStringList { "file.bin" });
 }
 
+void TestFileDownloader::unwritableDestinationNamesThePath_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("folderInItsPlace");
+    QTest::newRow("its folder is missing") << "missing/file.bin" << false;
+    QTest::newRow("a folder is in its place") << "file.bin" << true;
+}
+
 void TestFileDownloader::unwritableDestinationNamesThePath()
 {
+    QFETCH(QString, name);
+    QFETCH(bool, folderInItsPlace);
+    if (folderInItsPlace)
+        QVERIFY(QDir(m_folder->path()).mkdir(name));
     m_server.serve("/orphan", { .body = "content" });
-    const QString missing = m_folder->filePath("missing/file.bin");
-    const Ending ending = endingOf(m_downloader.download(m_server.url("/orphan"), missing));
-    QVERIFY2(ending.error.startsWith("PlatformError: ") && ending.error.contains(missing), qPrintable(ending.error));
-    QVERIFY(entriesOf(m_folder->path()).isEmpty());
+    const QString to = m_folder->filePath(name);
+    const Ending ending = endingOf(m_downloader.download(m_server.url("/orphan"), to));
+    QVERIFY2(ending.error.startsWith("PlatformError: Cannot write " + to + ": "), qPrintable(ending.error));
+    QCOMPARE(entriesOf(m_folder->path()), folderInItsPlace ? QStringList { name } : QStringList());
 }
 
 void TestFileDownloader::reportsProgress_data()
