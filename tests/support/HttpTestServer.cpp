@@ -29,7 +29,6 @@ constexpr int throttleTicksPerSecond = 50;
 
 struct Request
 {
-    QByteArray method;
     QString path;
     HttpTestServer::Headers headers;
 };
@@ -38,7 +37,7 @@ Request parseRequest(const QByteArray& head)
 {
     const QList<QByteArray> lines = head.split('\n');
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-    Request request { requestLine.value(0), QString::fromUtf8(requestLine.value(1)).section('?', 0, 0), {} };
+    Request request { QString::fromUtf8(requestLine.value(1)).section('?', 0, 0), {} };
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines[i].indexOf(':');
         if (colon > 0)
