@@ -104,24 +104,24 @@ struct BusyModel
         model->play();
     }
 
-    // Waits until the job is in `phase`; a job only held has not begun yet.
+    // Waits until the job is in `phase`; a job only held has not begun yet. The stand-in's process id file shows
+    // that the engine runs.
     void reach(const QString& phase)
     {
         QVERIFY(model->workHeld());
-        if (phase == "job held")
+        if (phase == "job held") {
             QCOMPARE(model->state(), AppState::ready());
-        else if (phase == "downloading")
+        } else if (phase == "downloading") {
             QTRY_VERIFY(model->state().is(AppState::Kind::downloading));
-        else if (phase == "setting up")
+        } else if (phase == "setting up") {
             QTRY_VERIFY(QFileInfo::exists(projectFolder() + "/standin-import-pid.txt"));
-        else if (phase == "starting")
-            QTRY_VERIFY(QFileInfo::exists(projectFolder() + "/standin-play-pid.txt"));
-        else if (phase == "playing")
-            QTRY_VERIFY_WITH_TIMEOUT(model->state().is(AppState::Kind::playing), 15000);
-        if (phase == "setting up")
             QVERIFY(model->state().is(AppState::Kind::settingUp));
-        if (phase == "starting")
+        } else if (phase == "starting") {
+            QTRY_VERIFY(QFileInfo::exists(projectFolder() + "/standin-play-pid.txt"));
             QCOMPARE(model->state(), AppState::starting());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(model->state().is(AppState::Kind::playing), 15000);
+        }
     }
 
     GameServer server;
