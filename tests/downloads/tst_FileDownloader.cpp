@@ -158,6 +158,8 @@ void TestFileDownloader::bodyArrivesByteExact()
     QCOMPARE(download("/exact").error, QString());
     QVERIFY(contentOf(destination()) == largeBody);
     QCOMPARE(entriesOf(m_folder->path()), QStringList { "file.bin" });
+    // A compressed body could not be held against its announced length.
+    QCOMPARE(m_server.lastRequestHeader("/exact", "accept-encoding"), QByteArray("identity"));
 }
 
 void TestFileDownloader::followsARedirectChain()
