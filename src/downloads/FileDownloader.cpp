@@ -53,7 +53,7 @@ void throwIfTransferFailed(const QNetworkReply& reply, qint64 received)
     if (failedInTransfer(reply))
         throw PlatformError(reply.errorString(), reply.error());
     if (endedShort(reply, received))
-        throw PlatformError(QStringLiteral("The connection closed after %1 of %2 bytes.")
+        throw PlatformError(QStringLiteral("Connection closed after %1 of %2 bytes.")
                                 .arg(received)
                                 .arg(reply.header(QNetworkRequest::ContentLengthHeader).toLongLong()),
                             QNetworkReply::RemoteHostClosedError);

@@ -186,6 +186,7 @@ void TestFileDownloader::failureLeavesTheDestinationAlone_data()
     QTest::addColumn<QString>("error");
     QTest::addColumn<QNetworkReply::NetworkError>("code");
     const qint64 half = largeBody.size() / 2;
+    // Qt's own text, or ours when Qt finished the cut body without an error.
     const QString closed = "PlatformError: Connection closed";
     QTest::newRow("not found") << Route { .status = 404, .body = "no such file" } << statusSentence(404)
                                << QNetworkReply::NoError;
