@@ -6,10 +6,12 @@
 #include <QCoroNetworkReply>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QScopedPointer>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -37,10 +39,24 @@ bool failedInTransfer(const QNetworkReply& reply)
     return reply.error() != QNetworkReply::NoError && !(statusOf(reply) >= 400 && isErrorForStatus(reply.error()));
 }
 
-void throwIfTransferFailed(const QNetworkReply& reply)
+// Qt now and then finishes a body cut by a closed connection without an error, so the length is checked here too.
+// A 204 or 304 may announce a length but never has a body.
+bool endedShort(const QNetworkReply& reply, qint64 received)
+{
+    const int status = statusOf(reply);
+    const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
+    return status != 204 && status != 304 && announced.isValid() && received < announced.toLongLong();
+}
+
+void throwIfTransferFailed(const QNetworkReply& reply, qint64 received)
 {
     if (failedInTransfer(reply))
         throw PlatformError(reply.errorString(), reply.error());
+    if (endedShort(reply, received))
+        throw PlatformError(QStringLiteral("Connection closed after %1 of %2 bytes.")
+                                .arg(received)
+                                .arg(reply.header(QNetworkRequest::ContentLengthHeader).toLongLong()),
+                            QNetworkReply::RemoteHostClosedError);
 }
 
 void throwUnlessStatusIs200(const QNetworkReply& reply)
@@ -60,30 +76,34 @@ QByteArray takeAvailable(QNetworkReply& reply)
     return reply.isOpen() ? reply.readAll() : QByteArray();
 }
 
-bool fileFailed(const QSaveFile& file)
+bool fileFailed(const QTemporaryFile& file)
 {
     return file.error() != QFileDevice::NoError;
 }
 
-bool openOnce(QSaveFile& file)
+bool openOnce(QTemporaryFile& file)
 {
-    return file.isOpen() || (!fileFailed(file) && file.open(QIODevice::WriteOnly));
+    return file.isOpen() || (!fileFailed(file) && file.open());
 }
 
-PlatformError fileError(const QSaveFile& file)
+PlatformError fileError(const QString& path, const QString& description)
 {
-    return PlatformError(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+    return PlatformError(QStringLiteral("Cannot write %1: %2").arg(path, description));
 }
 
-// The destination is replaced only now, by the complete temporary file beside it.
-void putInPlace(QSaveFile& file)
+// The destination is replaced only now, in one step, by the complete temporary file beside it.
+void putInPlace(QTemporaryFile& file, const QString& to)
 {
-    if (!openOnce(file) || !file.commit())
-        throw fileError(file);
+    if (!openOnce(file) || !file.flush())
+        throw fileError(to, file.errorString());
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(to).constData()) != 0)
+        throw fileError(to, qt_error_string(errno));
+    file.setAutoRemove(false);
 }
 
 // Our own abort after a file error is not a failed transfer: the file error is what the owner must hear.
-bool abortedForFile(const QNetworkReply& reply, const QSaveFile& file)
+bool abortedForFile(const QNetworkReply& reply, const QTemporaryFile& file)
 {
     return fileFailed(file) && reply.error() == QNetworkReply::OperationCanceledError;
 }
@@ -101,13 +121,14 @@ qint64 announcedTotal(const QNetworkReply& reply, qint64 total)
 }
 
 // Only a 200 body is the file; any other body is read and dropped. A file that cannot be written ends the transfer.
-void keepBody(QNetworkReply& reply, QSaveFile& file)
+// Gives the number of body bytes read.
+qint64 keepBody(QNetworkReply& reply, QTemporaryFile& file)
 {
     const QByteArray data = takeAvailable(reply);
-    if (data.isEmpty() || statusOf(reply) != 200 || fileFailed(file))
-        return;
-    if (!openOnce(file) || file.write(data) != data.size())
+    if (!data.isEmpty() && statusOf(reply) == 200 && !fileFailed(file)
+        && (!openOnce(file) || file.write(data) != data.size()))
         abortLater(&reply);
+    return data.size();
 }
 
 } // namespace
@@ -123,22 +144,24 @@ void FileDownloader::setOnProgress(ProgressCallback onProgress)
 
 QCoro::Task<> FileDownloader::download(QUrl from, QString to)
 {
-    QSaveFile file(to);
+    // Not QSaveFile: its commit waits for the disk to sync, which doubles the time of a large download, while the
+    // rename alone already keeps a partial file from ever taking the destination's place.
+    QTemporaryFile file(to + QStringLiteral(".XXXXXX"));
     QElapsedTimer clock;
     clock.start();
     const ReplyHandle reply(get(from));
+    qint64 received = 0;
     // Declared after everything the lambdas use, so that their connections end first.
     const QObject connections;
-    connect(reply.get(), &QNetworkReply::readyRead, &connections, [&] { keepBody(*reply, file); });
-    connect(reply.get(), &QNetworkReply::downloadProgress, &connections, [&](qint64 received, qint64 expected) {
-        reportProgress(received, announcedTotal(*reply, expected), clock);
-    });
+    connect(reply.get(), &QNetworkReply::readyRead, &connections, [&] { received += keepBody(*reply, file); });
+    connect(reply.get(), &QNetworkReply::downloadProgress, &connections,
+            [&](qint64 soFar, qint64 total) { reportProgress(soFar, announcedTotal(*reply, total), clock); });
     co_await reply.get();
-    keepBody(*reply, file);
+    received += keepBody(*reply, file);
     if (!abortedForFile(*reply, file))
-        throwIfTransferFailed(*reply);
+        throwIfTransferFailed(*reply, received);
     throwUnlessStatusIs200(*reply);
-    putInPlace(file);
+    putInPlace(file, to);
 }
 
 QCoro::Task<FileDownloader::Fetched> FileDownloader::fetch(QUrl from)
@@ -149,8 +172,8 @@ QCoro::Task<FileDownloader::Fetched> FileDownloader::fetch(QUrl from)
     // Read as it comes: the reply's buffer is bounded and would stall a body larger than it.
     connect(reply.get(), &QNetworkReply::readyRead, &connections, [&] { body += takeAvailable(*reply); });
     co_await reply.get();
-    throwIfTransferFailed(*reply);
     body += takeAvailable(*reply);
+    throwIfTransferFailed(*reply, body.size());
     co_return Fetched { statusOf(*reply), body };
 }
 
@@ -170,6 +193,8 @@ QNetworkReply* FileDownloader::get(const QUrl& from)
 {
     QNetworkRequest request(from);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Uncompressed, so that the bytes received can be held against the announced length.
+    request.setRawHeader("Accept-Encoding", "identity");
     QNetworkReply* reply = m_network.get(request);
     reply->setReadBufferSize(readBufferSize);
     m_current = reply;

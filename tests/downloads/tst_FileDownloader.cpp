@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -80,6 +81,7 @@ class TestFileDownloader : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
 
     void bodyArrivesByteExact_data();
@@ -88,6 +90,7 @@ private slots:
     void replacesAnExistingFile();
     void failureLeavesTheDestinationAlone_data();
     void failureLeavesTheDestinationAlone();
+    void unwritableDestinationNamesThePath_data();
     void unwritableDestinationNamesThePath();
     void reportsProgress_data();
     void reportsProgress();
@@ -99,17 +102,27 @@ private slots:
     void fetchReturnsAnyStatusWithItsBody_data();
     void fetchReturnsAnyStatusWithItsBody();
     void fetchFailsOnABrokenTransfer();
+    void redirectNeverLeavesHttps_data();
+    void redirectNeverLeavesHttps();
 
 private:
     QString destination() const { return m_folder->filePath("file.bin"); }
     Ending download(const QString& path);
     Ending downloadOver(const QString& path, const QByteArray& previous);
-    void serveFailure(const QString& failure);
 
     HttpTestServer m_server;
+    HttpTestServer m_tlsServer { HttpTestServer::Transport::Tls };
     FileDownloader m_downloader;
     std::unique_ptr<QTemporaryDir> m_folder;
 };
+
+// The TLS server's own certificate is trusted, as a real host's is through its authority; nothing else is relaxed.
+void TestFileDownloader::initTestCase()
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificate(m_tlsServer.certificate());
+    QSslConfiguration::setDefaultConfiguration(tls);
+}
 
 void TestFileDownloader::init()
 {
@@ -145,6 +158,8 @@ void TestFileDownloader::bodyArrivesByteExact()
     QCOMPARE(download("/exact").error, QString());
     QVERIFY(contentOf(destination()) == largeBody);
     QCOMPARE(entriesOf(m_folder->path()), QStringList { "file.bin" });
+    // A compressed body could not be held against its announced length.
+    QCOMPARE(m_server.lastRequestHeader("/exact", "accept-encoding"), QByteArray("identity"));
 }
 
 void TestFileDownloader::followsARedirectChain()
@@ -165,49 +180,35 @@ void TestFileDownloader::replacesAnExistingFile()
     QCOMPARE(entriesOf(m_folder->path()), QStringList { "file.bin" });
 }
 
-void TestFileDownloader::serveFailure(const QString& failure)
-{
-    const qint64 cut = largeBody.size() / 2;
-    if (failure == "404")
-        m_server.serve("/failing", { .status = 404, .body = "no such file" });
-    else if (failure == "500")
-        m_server.serve("/failing", { .status = 500, .body = "it broke" });
-    else if (failure == "cut with length")
-        m_server.serve("/failing", { .body = largeBody, .closeAfter = cut });
-    else if (failure == "cut chunked")
-        m_server.serve("/failing", { .body = largeBody, .framing = Framing::Chunked, .closeAfter = cut });
-    else if (failure == "500 cut")
-        m_server.serve("/failing", { .status = 500, .body = largeBody, .closeAfter = cut });
-    else if (failure == "redirect loop")
-        m_server.redirect("/failing", m_server.url("/failing"));
-}
-
 void TestFileDownloader::failureLeavesTheDestinationAlone_data()
 {
-    QTest::addColumn<QString>("failure");
+    QTest::addColumn<Route>("route");
     QTest::addColumn<QString>("error");
     QTest::addColumn<QNetworkReply::NetworkError>("code");
-    QTest::newRow("not found") << "404" << statusSentence(404) << QNetworkReply::NoError;
-    QTest::newRow("server error") << "500" << statusSentence(500) << QNetworkReply::NoError;
+    const qint64 half = largeBody.size() / 2;
+    // Qt's own text, or ours when Qt finished the cut body without an error.
+    const QString closed = "PlatformError: Connection closed";
+    QTest::newRow("not found") << Route { .status = 404, .body = "no such file" } << statusSentence(404)
+                               << QNetworkReply::NoError;
+    QTest::newRow("server error") << Route { .status = 500, .body = "it broke" } << statusSentence(500)
+                                  << QNetworkReply::NoError;
     QTest::newRow("closed before its length")
-        << "cut with length"
-        << "PlatformError: Connection closed" << QNetworkReply::RemoteHostClosedError;
+        << Route { .body = largeBody, .closeAfter = half } << closed << QNetworkReply::RemoteHostClosedError;
     QTest::newRow("closed before the last chunk")
-        << "cut chunked"
-        << "PlatformError: Connection closed" << QNetworkReply::RemoteHostClosedError;
-    QTest::newRow("a cut outranks its status")
-        << "500 cut"
-        << "PlatformError: Connection closed" << QNetworkReply::RemoteHostClosedError;
-    QTest::newRow("redirect loop") << "redirect loop"
+        << Route { .body = largeBody, .framing = Framing::Chunked, .closeAfter = half } << closed
+        << QNetworkReply::RemoteHostClosedError;
+    QTest::newRow("a cut outranks its status") << Route { .status = 500, .body = largeBody, .closeAfter = half }
+                                               << closed << QNetworkReply::RemoteHostClosedError;
+    QTest::newRow("redirect loop") << Route { .status = 302, .headers = { { "Location", "/failing" } } }
                                    << "PlatformError: Too many redirects" << QNetworkReply::TooManyRedirectsError;
 }
 
 void TestFileDownloader::failureLeavesTheDestinationAlone()
 {
-    QFETCH(QString, failure);
+    QFETCH(Route, route);
     QFETCH(QString, error);
     QFETCH(QNetworkReply::NetworkError, code);
-    serveFailure(failure);
+    m_server.serve("/failing", route);
     const Ending ending = downloadOver("/failing", "previous build");
     QVERIFY2(ending.error.startsWith(error), qPrintable(ending.error));
     QCOMPARE(ending.code, code);
@@ -215,13 +216,25 @@ void TestFileDownloader::failureLeavesTheDestinationAlone()
     QCOMPARE(entriesOf(m_folder->path()), QStringList { "file.bin" });
 }
 
+void TestFileDownloader::unwritableDestinationNamesThePath_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("folderInItsPlace");
+    QTest::newRow("its folder is missing") << "missing/file.bin" << false;
+    QTest::newRow("a folder is in its place") << "file.bin" << true;
+}
+
 void TestFileDownloader::unwritableDestinationNamesThePath()
 {
+    QFETCH(QString, name);
+    QFETCH(bool, folderInItsPlace);
+    if (folderInItsPlace)
+        QVERIFY(QDir(m_folder->path()).mkdir(name));
     m_server.serve("/orphan", { .body = "content" });
-    const QString missing = m_folder->filePath("missing/file.bin");
-    const Ending ending = endingOf(m_downloader.download(m_server.url("/orphan"), missing));
-    QVERIFY2(ending.error.startsWith("PlatformError: ") && ending.error.contains(missing), qPrintable(ending.error));
-    QVERIFY(entriesOf(m_folder->path()).isEmpty());
+    const QString to = m_folder->filePath(name);
+    const Ending ending = endingOf(m_downloader.download(m_server.url("/orphan"), to));
+    QVERIFY2(ending.error.startsWith("PlatformError: Cannot write " + to + ": "), qPrintable(ending.error));
+    QCOMPARE(entriesOf(m_folder->path()), folderInItsPlace ? QStringList { name } : QStringList());
 }
 
 void TestFileDownloader::reportsProgress_data()
@@ -313,29 +326,52 @@ void TestFileDownloader::cancelWhenIdleDoesNothing()
 
 void TestFileDownloader::fetchReturnsAnyStatusWithItsBody_data()
 {
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QByteArray>("body");
-    QTest::newRow("checksum list") << 200 << QByteArray("abc123  Godot_v4.3-stable_linux.x86_64.zip\n");
-    QTest::newRow("not found") << 404 << QByteArray("no such release");
-    QTest::newRow("server error") << 503 << QByteArray("try later");
-    QTest::newRow("larger than the read buffer") << 200 << largeBody;
+    QTest::addColumn<Route>("route");
+    QTest::newRow("checksum list") << Route { .body = "abc123  Godot_v4.3-stable_linux.x86_64.zip\n" };
+    QTest::newRow("not found") << Route { .status = 404, .body = "no such release" };
+    QTest::newRow("server error") << Route { .status = 503, .body = "try later" };
+    QTest::newRow("larger than the read buffer") << Route { .body = largeBody };
+    // The length of what would have been sent, with no body: not a cut transfer.
+    QTest::newRow("not modified") << Route { .status = 304,
+                                             .framing = Framing::UntilClose,
+                                             .headers = { { "Content-Length", "5000" } } };
 }
 
 void TestFileDownloader::fetchReturnsAnyStatusWithItsBody()
 {
-    QFETCH(int, status);
-    QFETCH(QByteArray, body);
-    m_server.serve("/list", { .status = status, .body = body });
+    QFETCH(Route, route);
+    m_server.serve("/list", route);
     const Settle::Outcome<FileDownloader::Fetched> outcome = Settle::wait(m_downloader.fetch(m_server.url("/list")));
     QCOMPARE(outcome.error, QString());
-    QCOMPARE(outcome.value->status, status);
-    QVERIFY(outcome.value->body == body);
+    QCOMPARE(outcome.value->status, route.status);
+    QVERIFY(outcome.value->body == route.body);
 }
 
 void TestFileDownloader::fetchFailsOnABrokenTransfer()
 {
     m_server.serve("/broken", { .status = 404, .body = largeBody, .closeAfter = 1000 });
     QCOMPARE(endingOf(m_downloader.fetch(m_server.url("/broken"))).code, QNetworkReply::RemoteHostClosedError);
+}
+
+void TestFileDownloader::redirectNeverLeavesHttps_data()
+{
+    QTest::addColumn<bool>("toTls");
+    QTest::addColumn<QNetworkReply::NetworkError>("code");
+    QTest::newRow("to http") << false << QNetworkReply::InsecureRedirectError;
+    QTest::newRow("to https") << true << QNetworkReply::NoError;
+}
+
+void TestFileDownloader::redirectNeverLeavesHttps()
+{
+    QFETCH(bool, toTls);
+    QFETCH(QNetworkReply::NetworkError, code);
+    HttpTestServer& target = toTls ? m_tlsServer : m_server;
+    target.serve("/target", { .body = "over the redirect" });
+    m_tlsServer.redirect("/start", target.url("/target"));
+    const Ending ending = endingOf(m_downloader.download(m_tlsServer.url("/start"), destination()));
+    QCOMPARE(ending.code, code);
+    QCOMPARE(target.requestCount("/target"), toTls ? 1 : 0);
+    QCOMPARE(QFile::exists(destination()), toTls);
 }
 
 TARVEL_TEST_MAIN(TestFileDownloader)

@@ -6,13 +6,19 @@
 #include <QHash>
 #include <QMutex>
 #include <QSemaphore>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
+
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -23,7 +29,6 @@ constexpr int throttleTicksPerSecond = 50;
 
 struct Request
 {
-    QByteArray method;
     QString path;
     HttpTestServer::Headers headers;
 };
@@ -32,7 +37,7 @@ Request parseRequest(const QByteArray& head)
 {
     const QList<QByteArray> lines = head.split('\n');
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-    Request request { requestLine.value(0), QString::fromUtf8(requestLine.value(1)).section('?', 0, 0), {} };
+    Request request { QString::fromUtf8(requestLine.value(1)).section('?', 0, 0), {} };
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines[i].indexOf(':');
         if (colon > 0)
@@ -99,6 +104,54 @@ QByteArray framedPiece(HttpTestServer::Framing framing, const QByteArray& piece)
     return QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
 }
 
+template<class T, void (*release)(T*)> using OpenSslHandle = std::unique_ptr<T, decltype([](T* p) { release(p); })>;
+
+QByteArray pemOf(const std::function<int(BIO*)>& write)
+{
+    const OpenSslHandle<BIO, BIO_free_all> memory(BIO_new(BIO_s_mem()));
+    if (!memory || write(memory.get()) != 1)
+        qFatal("the test server cannot write its TLS identity");
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(memory.get(), &data);
+    return QByteArray(data, size);
+}
+
+void addSubjectAltName(X509* certificate, const char* value)
+{
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, certificate, certificate, nullptr, nullptr, 0);
+    const OpenSslHandle<X509_EXTENSION, X509_EXTENSION_free> extension(
+        X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, value));
+    if (!extension || X509_add_ext(certificate, extension.get(), -1) != 1)
+        qFatal("the test server cannot name 127.0.0.1 in its certificate");
+}
+
+// A certificate for 127.0.0.1 signed by its own key, valid from a minute ago for a day.
+std::pair<QSslCertificate, QSslKey> selfSignedIdentity()
+{
+    const OpenSslHandle<EVP_PKEY, EVP_PKEY_free> key(EVP_EC_gen("P-256"));
+    const OpenSslHandle<X509, X509_free> certificate(X509_new());
+    if (!key || !certificate)
+        qFatal("the test server cannot make its TLS key");
+    X509_set_version(certificate.get(), 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(certificate.get()), 1);
+    X509_gmtime_adj(X509_getm_notBefore(certificate.get()), -60);
+    X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 24 * 60 * 60);
+    X509_set_pubkey(certificate.get(), key.get());
+    X509_NAME* name = X509_get_subject_name(certificate.get());
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
+    X509_set_issuer_name(certificate.get(), name);
+    addSubjectAltName(certificate.get(), "IP:127.0.0.1");
+    if (X509_sign(certificate.get(), key.get(), EVP_sha256()) == 0)
+        qFatal("the test server cannot sign its certificate");
+    const QByteArray certificatePem = pemOf([&](BIO* out) { return PEM_write_bio_X509(out, certificate.get()); });
+    const QByteArray keyPem = pemOf(
+        [&](BIO* out) { return PEM_write_bio_PrivateKey(out, key.get(), nullptr, nullptr, 0, nullptr, nullptr); });
+    return { QSslCertificate(certificatePem), QSslKey(keyPem, QSsl::Ec) };
+}
+
 } // namespace
 
 struct HttpTestServer::Shared
@@ -132,6 +185,8 @@ public:
         connect(m_socket, &QTcpSocket::bytesWritten, this, &Connection::sendBody);
         connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
         connect(&m_throttle, &QTimer::timeout, this, &Connection::allowMore);
+        // A TLS server hands the socket over after its handshake, when the request may have arrived already.
+        readRequest();
     }
 
 private:
@@ -205,9 +260,11 @@ private:
     QTimer m_throttle;
 };
 
-HttpTestServer::HttpTestServer()
+HttpTestServer::HttpTestServer(Transport transport)
     : m_shared(std::make_unique<Shared>())
 {
+    if (transport == Transport::Tls)
+        std::tie(m_certificate, m_key) = selfSignedIdentity();
     QSemaphore listening;
     m_thread.reset(QThread::create([this, &listening] { serveUntilStopped(listening); }));
     m_thread->start();
@@ -220,16 +277,30 @@ HttpTestServer::~HttpTestServer()
     m_thread->wait();
 }
 
+// A TLS server hands over a connection once its handshake is done.
+std::unique_ptr<QTcpServer> HttpTestServer::listen() const
+{
+    if (m_certificate.isNull())
+        return std::make_unique<QTcpServer>();
+    auto listener = std::make_unique<QSslServer>();
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(m_certificate);
+    tls.setPrivateKey(m_key);
+    listener->setSslConfiguration(tls);
+    return listener;
+}
+
 void HttpTestServer::serveUntilStopped(QSemaphore& listening)
 {
-    QTcpServer listener;
-    QObject::connect(&listener, &QTcpServer::newConnection, &listener, [this, &listener] {
-        while (QTcpSocket* socket = listener.nextPendingConnection())
-            new Connection(socket, *m_shared, &listener);
+    const std::unique_ptr<QTcpServer> listener = listen();
+    // Unlike newConnection, this also tells of a TLS connection, whose socket is ready only after the handshake.
+    QObject::connect(listener.get(), &QTcpServer::pendingConnectionAvailable, listener.get(), [this, &listener] {
+        while (QTcpSocket* socket = listener->nextPendingConnection())
+            new Connection(socket, *m_shared, listener.get());
     });
-    if (!listener.listen(QHostAddress::LocalHost, 0))
-        qFatal("the test server cannot listen: %s", qPrintable(listener.errorString()));
-    m_port = listener.serverPort();
+    if (!listener->listen(QHostAddress::LocalHost, 0))
+        qFatal("the test server cannot listen: %s", qPrintable(listener->errorString()));
+    m_port = listener->serverPort();
     listening.release();
     // Ends with the thread's quit(); the connections go with the listener, on this thread.
     QEventLoop().exec();
@@ -248,7 +319,7 @@ void HttpTestServer::redirect(const QString& path, const QUrl& to)
 
 QUrl HttpTestServer::url(const QString& path) const
 {
-    return QUrl("http://" + host() + path);
+    return QUrl((m_certificate.isNull() ? "http://" : "https://") + host() + path);
 }
 
 QString HttpTestServer::host() const

@@ -3,15 +3,19 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QString>
 #include <QUrl>
 #include <memory>
 
 class QSemaphore;
+class QTcpServer;
 class QThread;
 
-// A real HTTP/1.1 server on 127.0.0.1 (a free port) for tests. It runs on a thread of its own, so a test that blocks
-// in its event loop, or a benchmark, never stalls it. Every response closes its connection; unknown paths answer 404.
+// A real HTTP/1.1 server on 127.0.0.1 (a free port) for tests, plain or over TLS. It runs on a thread of its own, so a
+// test that blocks in its event loop, or a benchmark, never stalls it. Every response closes its connection; unknown
+// paths answer 404.
 class HttpTestServer
 {
 public:
@@ -36,7 +40,10 @@ public:
         qint64 closeAfter = -1;
     };
 
-    HttpTestServer();
+    enum class Transport { Plain, Tls };
+
+    // Over TLS the server presents a self-signed certificate for 127.0.0.1, made for it, which a client must trust.
+    explicit HttpTestServer(Transport transport = Transport::Plain);
     ~HttpTestServer();
     HttpTestServer(const HttpTestServer&) = delete;
     HttpTestServer& operator=(const HttpTestServer&) = delete;
@@ -46,6 +53,7 @@ public:
     // A 302 to `to`.
     void redirect(const QString& path, const QUrl& to);
 
+    // http or https, by the transport.
     QUrl url(const QString& path) const;
     // "127.0.0.1:PORT", as a code host's host.
     QString host() const;
@@ -56,12 +64,18 @@ public:
     // One of them by its name in any case; empty when it was not sent.
     QByteArray lastRequestHeader(const QString& path, const QByteArray& name) const;
 
+    // Empty for a plain server.
+    QSslCertificate certificate() const { return m_certificate; }
+
 private:
     struct Shared;
     class Connection;
 
     void serveUntilStopped(QSemaphore& listening);
+    std::unique_ptr<QTcpServer> listen() const;
 
+    QSslCertificate m_certificate;
+    QSslKey m_key;
     std::unique_ptr<Shared> m_shared;
     std::unique_ptr<QThread> m_thread;
     quint16 m_port = 0;

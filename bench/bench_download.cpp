@@ -1,0 +1,134 @@
+// A 512 MB download from a loopback server in a child process: FileDownloader against curl, and the peak memory of
+// the process that downloads with FileDownloader. Targets: at most 1.0 times curl's time, peak RSS under 40 MB.
+
+#include "downloads/FileDownloader.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr qint64 fileSize = 512LL * 1024 * 1024;
+constexpr int rounds = 3;
+
+// Random content, written in pieces so that making it does not raise this process's peak memory.
+void writeRandomFile(const QString& path)
+{
+    QFile file(path);
+    QByteArray piece(4 * 1024 * 1024, Qt::Uninitialized);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    for (qint64 written = 0; written < fileSize; written += piece.size()) {
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(piece.data()), piece.size() / 4);
+        if (file.write(piece) != piece.size())
+            qFatal("cannot write %s", qPrintable(path));
+    }
+}
+
+QUrl startServer(QProcess& server, const QString& file)
+{
+    server.start(TARVEL_HTTP_SERVER, { file });
+    if (!server.waitForReadyRead(10000))
+        qFatal("the loopback server did not start: %s", qPrintable(server.errorString()));
+    return QUrl::fromEncoded(server.readLine().trimmed());
+}
+
+void stopServer(QProcess& server)
+{
+    server.closeWriteChannel();
+    if (!server.waitForFinished(10000))
+        qFatal("the loopback server did not stop");
+}
+
+qint64 peakResidentKilobytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+double seconds(const QElapsedTimer& clock)
+{
+    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+}
+
+// The copy must be byte-exact; cmp runs as a child so that reading both files adds nothing to this process's memory.
+void expectCopyOf(const QString& source, const QString& copy)
+{
+    QProcess cmp;
+    cmp.start("cmp", { "-s", source, copy });
+    if (!cmp.waitForFinished(-1) || cmp.exitStatus() != QProcess::NormalExit || cmp.exitCode() != 0)
+        qFatal("%s is not a copy of %s", qPrintable(copy), qPrintable(source));
+    QFile::remove(copy);
+}
+
+double timeCurl(const QUrl& from, const QString& source, const QString& to)
+{
+    QProcess curl;
+    QElapsedTimer clock;
+    clock.start();
+    curl.start("curl", { "-s", "-o", to, from.toString() });
+    if (!curl.waitForFinished(-1) || curl.exitStatus() != QProcess::NormalExit || curl.exitCode() != 0)
+        qFatal("curl failed: %s", qPrintable(curl.errorString()));
+    const double elapsed = seconds(clock);
+    expectCopyOf(source, to);
+    return elapsed;
+}
+
+double timeFileDownloader(const QUrl& from, const QString& source, const QString& to)
+{
+    FileDownloader downloader;
+    qint64 reports = 0;
+    // As the model does: every report is taken, none is shown here.
+    downloader.setOnProgress([&reports](qint64, qint64, double) { ++reports; });
+    QElapsedTimer clock;
+    clock.start();
+    QCoro::waitFor(downloader.download(from, to));
+    const double elapsed = seconds(clock);
+    expectCopyOf(source, to);
+    return elapsed;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QTemporaryDir folder;
+    const QString source = folder.filePath("source.bin");
+    const QString target = folder.filePath("target.bin");
+    writeRandomFile(source);
+
+    QProcess server;
+    const QUrl from = startServer(server, source);
+    const qint64 peakBefore = peakResidentKilobytes();
+    double bestCurl = 1e9;
+    double bestOurs = 1e9;
+    for (int round = 1; round <= rounds; ++round) {
+        const double curl = timeCurl(from, source, target);
+        const double ours = timeFileDownloader(from, source, target);
+        std::printf("round %d: curl %.3f s, FileDownloader %.3f s\n", round, curl, ours);
+        bestCurl = std::min(bestCurl, curl);
+        bestOurs = std::min(bestOurs, ours);
+    }
+    stopServer(server);
+
+    const double ratio = bestOurs / bestCurl;
+    const double peakMegabytes = static_cast<double>(peakResidentKilobytes()) / 1024;
+    std::printf("512 MB, best of %d: curl %.3f s (%.0f MB/s), FileDownloader %.3f s (%.0f MB/s)\n", rounds, bestCurl,
+                fileSize / 1e6 / bestCurl, bestOurs, fileSize / 1e6 / bestOurs);
+    std::printf("time ratio FileDownloader / curl: %.2f (target at most 1.0)\n", ratio);
+    std::printf("peak resident memory: %.1f MB (%.1f MB before the first download; target under 40 MB)\n",
+                peakMegabytes, static_cast<double>(peakBefore) / 1024);
+    return 0;
+}
