@@ -1,3 +1,4 @@
+#include "AppStatePrinter.h"
 #include "GameServer.h"
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
