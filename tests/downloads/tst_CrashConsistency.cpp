@@ -1,0 +1,491 @@
+// Kills an installing launcher (SIGKILL) at moments spread over a whole installation of the game or of an engine
+// build, and right after the old folder is moved aside, and checks after every kill that nothing the launcher takes
+// for installed is incomplete, that a finished installation clears what earlier kills left beside its folder, and
+// that a last installation succeeds.
+
+#include "Archives.h"
+#include "HttpTestServer.h"
+#include "TestFiles.h"
+#include "TestMain.h"
+#include "downloads/Paths.h"
+#include "engine/EngineManager.h"
+#include "project/ProjectInspector.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString gamePath = "/quillon/godot-tarvel/archive/refs/heads/main.zip";
+const QString release = "4.3-stable";
+const QString releases = "/godotengine/godot-builds/releases/download/4.3-stable/";
+
+constexpr int killsOverTheRun = 20;
+// The kills visit the delays with this stride, coprime to their number, so that each installation starts from what a
+// kill in another phase left behind.
+constexpr int visitStride = 7;
+// The moves into place take a millisecond or so, too short to be hit by a delay from the start: these kills follow
+// the old folder's move aside instead.
+const QList<Clock::duration> afterMoveAside { 0us, 250us, 1ms, 4ms };
+// The download is throttled to about this long, so that it gets its share of the kills.
+constexpr double downloadSeconds = 0.1;
+
+// The installation's phases, as told by what is on disk after the kill.
+const QString starting = "starting";
+const QString downloading = "downloading";
+const QString verifying = "verifying";
+const QString unpacking = "unpacking";
+const QString movingIntoPlace = "moving into place";
+const QString finishing = "finishing";
+const QString afterTheInstall = "after the install";
+const QString notKilled = "ended before the kill";
+const QStringList phaseOrder { starting,        downloading, verifying,       unpacking,
+                               movingIntoPlace, finishing,   afterTheInstall, notKilled };
+
+// What one installation puts on disk, and where.
+struct Installation
+{
+    QStringList driverArguments;
+    // The folder an installation replaces.
+    QString destination;
+    // Relative to the destination, what a complete installation holds there.
+    Archives::Files files;
+    // Whether the launcher takes what is at the destination for installed.
+    std::function<bool()> looksInstalled;
+};
+
+struct Snapshot
+{
+    QStringList leftovers;
+    ino_t destination = 0;
+};
+
+struct Run
+{
+    bool killed = false;
+    int exitCode = 0;
+    QString output;
+    QString errors;
+    Clock::duration took {};
+};
+
+// Waits, from the driver's start, for the moment to kill it.
+using KillMoment = std::function<void(Clock::time_point start)>;
+
+// Reports the moment a folder is renamed away, through inotify on its parent folder.
+class MoveAsideWatch
+{
+public:
+    explicit MoveAsideWatch(const QString& folder)
+        : m_fd(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+        , m_name(QFile::encodeName(QFileInfo(folder).fileName()))
+    {
+        if (m_fd < 0
+            || ::inotify_add_watch(m_fd, QFile::encodeName(QFileInfo(folder).path()).constData(), IN_MOVED_FROM) < 0)
+            qFatal("cannot watch the folder beside %s", qPrintable(folder));
+    }
+    ~MoveAsideWatch() { ::close(m_fd); }
+    MoveAsideWatch(const MoveAsideWatch&) = delete;
+    MoveAsideWatch& operator=(const MoveAsideWatch&) = delete;
+
+    // False when it was not moved within `timeout`.
+    bool wait(Clock::duration timeout) const
+    {
+        const Clock::time_point deadline = Clock::now() + timeout;
+        while (Clock::now() < deadline) {
+            pollfd watched { m_fd, POLLIN, 0 };
+            ::poll(&watched, 1, 10);
+            alignas(inotify_event) char events[4096];
+            const ssize_t length = ::read(m_fd, events, sizeof events);
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if (event->len > 0 && m_name == event->name)
+                    return true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return false;
+    }
+
+private:
+    int m_fd;
+    QByteArray m_name;
+};
+
+// Pseudo-random bytes, which do not compress.
+QByteArray noise(QRandomGenerator& random, qsizetype size)
+{
+    std::vector<quint32> words(static_cast<size_t>(size / 4 + 1));
+    random.fillRange(words.data(), static_cast<qsizetype>(words.size()));
+    return QByteArray(reinterpret_cast<const char*>(words.data()), size);
+}
+
+// A zip of `files` whose first entry, executable, is `first`: the entry that makes a folder look installed, so that a
+// folder unpacked in place would look installed long before it is complete. Stored without compression, so that
+// making tens of megabytes of it takes no time.
+QByteArray zipWithFirst(const Archives::Files& files, const QString& first, const QString& zipName)
+{
+    QTemporaryDir folder;
+    const QString staged = folder.filePath("staged");
+    QStringList entries { first };
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        TestFiles::write(staged + '/' + file.key(), file.value());
+        if (file.key() != first)
+            entries.append(file.key());
+    }
+    QFile::setPermissions(staged + '/' + first, QFile::permissions(staged + '/' + first) | QFile::ExeOwner);
+    const QString zip = folder.filePath(zipName);
+    const QStringList options {
+        "-n", "--format", "zip", "--options", "zip:compression=store", "-cf", zip, "-C", staged
+    };
+    if (Archives::runBsdtar(options + entries) != 0)
+        qFatal("cannot write the archive %s", qPrintable(zipName));
+    return TestFiles::contentOf(zip);
+}
+
+// A few thousand files and some megabytes, so that unpacking takes a while.
+Archives::Files gameFiles()
+{
+    QRandomGenerator random(1);
+    Archives::Files files { { "godot-tarvel-main/project.godot",
+                              "config_version=5\n[application]\nconfig/name=\"Tarvel\"\nconfig/features="
+                              "PackedStringArray(\"4.3\")\n" } };
+    for (int item = 0; item < 2000; ++item)
+        files.insert(QString("godot-tarvel-main/assets/%1/item-%2.tres").arg(item / 100).arg(item),
+                     noise(random, 200 + random.bounded(1800)));
+    for (int track = 0; track < 3; ++track)
+        files.insert(QString("godot-tarvel-main/music/track-%1.ogg").arg(track), noise(random, 1'000'000));
+    return files;
+}
+
+// The stand-in as the build's program, and tens of megabytes beside it, so that verifying and unpacking take a while.
+Archives::Files engineFiles()
+{
+    QRandomGenerator random(2);
+    Archives::Files files { { Archives::linuxEngineName(release), TestFiles::contentOf(TARVEL_STANDIN) } };
+    for (int part = 0; part < 6; ++part)
+        files.insert(QString("data/part-%1.pck").arg(part), noise(random, 5'000'000));
+    return files;
+}
+
+qint64 throttled(const QByteArray& archive)
+{
+    return static_cast<qint64>(static_cast<double>(archive.size()) / downloadSeconds);
+}
+
+QStringList leftoversBeside(const QString& destination)
+{
+    return QFileInfo(destination)
+        .dir()
+        .entryList({ ".staging-*", ".replaced-*" }, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+// The inode tells a folder moved into place from the one it replaced.
+ino_t identityOf(const QString& path)
+{
+    struct stat status = {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+Snapshot snapshotOf(const Installation& installation)
+{
+    return { leftoversBeside(installation.destination), identityOf(installation.destination) };
+}
+
+QList<pid_t> childrenOf(pid_t process)
+{
+    QList<pid_t> children;
+    const QString tasks = QString("/proc/%1/task").arg(process);
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QByteArray listed = TestFiles::contentOf(tasks + '/' + task + "/children");
+        for (const QByteArray& child : listed.simplified().split(' '))
+            if (!child.isEmpty())
+                children.append(child.toInt());
+    }
+    return children;
+}
+
+// The archive tools that killed drivers left running were adopted by this process; each ends by itself once it has
+// unpacked the rest, or given up on a folder removed under it.
+void waitForOrphans()
+{
+    for (const pid_t orphan : childrenOf(::getpid())) {
+        const Clock::time_point deadline = Clock::now() + 20s;
+        while (::waitpid(orphan, nullptr, WNOHANG) == 0) {
+            if (Clock::now() > deadline)
+                qFatal("the killed driver's child %d did not end", orphan);
+            std::this_thread::sleep_for(2ms);
+        }
+    }
+}
+
+// Runs the driver to its end, or kills it by its process id at the given moment.
+Run runDriver(const Installation& installation, const KillMoment& killMoment = {})
+{
+    QProcess driver;
+    const Clock::time_point start = Clock::now();
+    driver.start(TARVEL_INSTALL_DRIVER, installation.driverArguments);
+    if (!driver.waitForStarted(-1))
+        qFatal("cannot start the install driver: %s", qPrintable(driver.errorString()));
+    if (killMoment) {
+        killMoment(start);
+        driver.kill();
+    }
+    if (!driver.waitForFinished(-1))
+        qFatal("the install driver did not end: %s", qPrintable(driver.errorString()));
+    Run run;
+    run.took = Clock::now() - start;
+    run.killed = driver.exitStatus() == QProcess::CrashExit && driver.exitCode() == SIGKILL;
+    run.exitCode = driver.exitCode();
+    run.output = QString::fromUtf8(driver.readAllStandardOutput());
+    run.errors = QString::fromUtf8(driver.readAllStandardError());
+    return run;
+}
+
+bool installedBy(const Run& run)
+{
+    return run.output.startsWith("installed ");
+}
+
+bool holdsWholeDownload(const QStringList& downloadFolders)
+{
+    return std::any_of(downloadFolders.cbegin(), downloadFolders.cend(), [](const QString& folder) {
+        return !QDir(QDir::temp().filePath(folder)).entryList({ "*.zip" }, QDir::Files).isEmpty();
+    });
+}
+
+QString phaseOfKill(const Installation& installation, const Snapshot& before, const Run& run)
+{
+    if (!run.killed)
+        return notKilled;
+    if (installedBy(run))
+        return afterTheInstall;
+    const QStringList left = leftoversBeside(installation.destination);
+    const auto madeNow = [&](const QString& prefix) {
+        return std::any_of(left.cbegin(), left.cend(), [&](const QString& name) {
+            return name.startsWith(prefix) && !before.leftovers.contains(name);
+        });
+    };
+    if (madeNow(".replaced-"))
+        return movingIntoPlace;
+    if (madeNow(".staging-"))
+        return unpacking;
+    const ino_t now = identityOf(installation.destination);
+    if (now != 0 && now != before.destination)
+        return finishing;
+    const QStringList downloads = TestFiles::downloadFolders();
+    if (downloads.isEmpty())
+        return starting;
+    return holdsWholeDownload(downloads) ? verifying : downloading;
+}
+
+// Empty when both are the same; otherwise a summary of how they differ.
+QString differences(const Archives::Files& expected, const Archives::Files& actual)
+{
+    QStringList missing, changed, extra;
+    for (auto file = expected.cbegin(); file != expected.cend(); ++file) {
+        if (!actual.contains(file.key()))
+            missing.append(file.key());
+        else if (actual.value(file.key()) != file.value())
+            changed.append(file.key());
+    }
+    for (auto file = actual.cbegin(); file != actual.cend(); ++file)
+        if (!expected.contains(file.key()))
+            extra.append(file.key());
+    if (missing.isEmpty() && changed.isEmpty() && extra.isEmpty())
+        return {};
+    const auto some
+        = [](const QStringList& names) { return QString("%1 (%2)").arg(names.size()).arg(names.mid(0, 3).join(", ")); };
+    return some(missing) + " missing, " + some(changed) + " changed, " + some(extra) + " extra";
+}
+
+QString halfInstalled(const Installation& installation)
+{
+    if (!installation.looksInstalled())
+        return {};
+    return differences(installation.files, TestFiles::filesBelow(installation.destination));
+}
+
+// What a killed launcher leaves in the temporary folder is no business of the next installation's.
+void discardDownloads()
+{
+    for (const QString& folder : TestFiles::downloadFolders())
+        QDir(QDir::temp().filePath(folder)).removeRecursively();
+}
+
+QString countsByPhase(const QStringList& phases)
+{
+    QStringList counts;
+    for (const QString& phase : phaseOrder)
+        counts.append(QString("%1 %2").arg(phases.count(phase)).arg(phase));
+    return counts.join(", ");
+}
+
+QString milliseconds(Clock::duration duration)
+{
+    return QString::number(std::chrono::duration<double, std::milli>(duration).count(), 'f', 2) + " ms";
+}
+
+} // namespace
+
+class TestCrashConsistency : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void killedInstallLeavesNothingHalfInstalled_data();
+    void killedInstallLeavesNothingHalfInstalled();
+
+private:
+    Installation game();
+    Installation engine();
+    Clock::duration longestUninterrupted(const Installation& installation);
+    QString killAndCheck(const Installation& installation, const QString& moment, const KillMoment& killMoment);
+
+    std::unique_ptr<HttpTestServer> m_server;
+    QStringList m_phases;
+};
+
+void TestCrashConsistency::initTestCase()
+{
+    // The archive tool that a killed driver leaves running becomes this process's child, so the test can wait for it.
+    QVERIFY(::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0);
+}
+
+void TestCrashConsistency::init()
+{
+    TestFiles::clearLauncherFolder();
+    m_server = std::make_unique<HttpTestServer>();
+    m_phases.clear();
+}
+
+Installation TestCrashConsistency::game()
+{
+    const Archives::Files files = gameFiles();
+    const QByteArray archive = zipWithFirst(files, "godot-tarvel-main/project.godot", "main.zip");
+    m_server->serve(gamePath, { .body = archive, .bytesPerSecond = throttled(archive) });
+    const QString destination = Paths::root() + "/Game";
+    return { { "game", m_server->host() }, destination, files, [destination] {
+                return ProjectInspector::findProject(destination).has_value();
+            } };
+}
+
+Installation TestCrashConsistency::engine()
+{
+    const EngineSpec spec(release);
+    const Archives::Files files = engineFiles();
+    QTemporaryDir folder;
+    const QString zip = folder.filePath(spec.zipName());
+    TestFiles::write(zip, zipWithFirst(files, Archives::linuxEngineName(release), spec.zipName()));
+    const QByteArray archive = TestFiles::contentOf(zip);
+    m_server->serve(releases + "SHA512-SUMS.txt", { .body = Archives::checksumList({ zip }) });
+    m_server->serve(releases + spec.zipName(), { .body = archive, .bytesPerSecond = throttled(archive) });
+    return { { "engine", m_server->host(), release }, spec.folder(), files, [spec] {
+                return EngineManager::binary(spec).has_value();
+            } };
+}
+
+// A first installation and one that replaces it, each to its end.
+Clock::duration TestCrashConsistency::longestUninterrupted(const Installation& installation)
+{
+    Clock::duration longest {};
+    for (int round = 0; round < 2; ++round) {
+        const Run run = runDriver(installation);
+        if (run.exitCode != 0)
+            qFatal("an uninterrupted installation failed: %s", qPrintable(run.errors));
+        longest = std::max(longest, run.took);
+    }
+    return longest;
+}
+
+// Kills one installation and checks what it left; returns the fault found, or empty text.
+QString TestCrashConsistency::killAndCheck(const Installation& installation, const QString& moment,
+                                           const KillMoment& killMoment)
+{
+    const Snapshot before = snapshotOf(installation);
+    const Run run = runDriver(installation, killMoment);
+    const QString phase = phaseOfKill(installation, before, run);
+    m_phases.append(phase);
+    const QString context = "killed " + moment + ", " + phase;
+    if (!run.killed && run.exitCode != 0)
+        return context + ", the installation failed: " + run.errors;
+    if (const QString half = halfInstalled(installation); !half.isEmpty())
+        return context + ", taken for installed but incomplete: " + half;
+    const QStringList left = leftoversBeside(installation.destination);
+    if (installedBy(run))
+        for (const QString& name : before.leftovers)
+            if (left.contains(name))
+                return context + ", left by an earlier kill and still there after the installation: " + name;
+    discardDownloads();
+    return {};
+}
+
+void TestCrashConsistency::killedInstallLeavesNothingHalfInstalled_data()
+{
+    QTest::addColumn<bool>("ofTheGame");
+    // The game's completeness check takes no time worth a kill; the engine's digest does.
+    QTest::addColumn<QStringList>("phasesToHit");
+    QTest::newRow("game") << true << QStringList { starting, downloading, unpacking, movingIntoPlace };
+    QTest::newRow("engine") << false << QStringList { starting, downloading, verifying, unpacking, movingIntoPlace };
+}
+
+void TestCrashConsistency::killedInstallLeavesNothingHalfInstalled()
+{
+    QFETCH(bool, ofTheGame);
+    QFETCH(QStringList, phasesToHit);
+    const Installation installation = ofTheGame ? game() : engine();
+    const Clock::duration span = longestUninterrupted(installation);
+
+    for (int visit = 0; visit < killsOverTheRun; ++visit) {
+        const Clock::duration delay = span * (visit * visitStride % killsOverTheRun) / killsOverTheRun;
+        const QString problem
+            = killAndCheck(installation, milliseconds(delay) + " after the start",
+                           [delay](Clock::time_point start) { std::this_thread::sleep_until(start + delay); });
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    for (const Clock::duration delay : afterMoveAside) {
+        // Only a replacement moves an old folder aside.
+        if (!QFileInfo::exists(installation.destination))
+            QCOMPARE(runDriver(installation).exitCode, 0);
+        const MoveAsideWatch watch(installation.destination);
+        const QString problem = killAndCheck(
+            installation, milliseconds(delay) + " after the old folder was moved aside", [&](Clock::time_point) {
+                watch.wait(3 * span + 1s);
+                std::this_thread::sleep_for(delay);
+            });
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    qInfo("%lld kills, an uninterrupted installation taking %s: %s", static_cast<long long>(m_phases.size()),
+          qPrintable(milliseconds(span)), qPrintable(countsByPhase(m_phases)));
+    for (const QString& phase : phasesToHit)
+        QVERIFY2(m_phases.contains(phase), qPrintable("no kill while " + phase));
+
+    waitForOrphans();
+    const Run last = runDriver(installation);
+    QVERIFY2(last.exitCode == 0, qPrintable(last.errors));
+    QCOMPARE(differences(installation.files, TestFiles::filesBelow(installation.destination)), QString());
+    QCOMPARE(leftoversBeside(installation.destination), QStringList());
+    QCOMPARE(TestFiles::downloadFolders(), QStringList());
+}
+
+TARVEL_TEST_MAIN(TestCrashConsistency)
+#include "tst_CrashConsistency.moc"
