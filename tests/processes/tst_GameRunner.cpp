@@ -152,31 +152,30 @@ void TestGameRunner::playReportsHowTheGameEnded()
 void TestGameRunner::stayedOpenOnlyForAGameStillRunningAfterTenSeconds()
 {
     // All games run side by side, so the ten seconds are waited for only once. Those that close just before the
-    // ten seconds are where a timer that fires early would count them as having stayed open.
+    // ten seconds are where a timer that fires early would count them as having stayed open. What counts is how
+    // long each game really ran: on a loaded machine one that sleeps 9.95 s may well run past ten seconds.
     struct Game
     {
         QString name;
-        double seconds = 0;
+        double sleep = 0;
         int exitCode = 0;
-        bool staysOpen = false;
         GameRunner runner;
         int calls = 0;
         bool runningWhenCalled = false;
         std::optional<QCoro::Task<PlayResult>> run;
     };
-    const QList<std::tuple<QString, double, int, bool>> games {
-        { "early", 0.5, 1, false }, { "almost", 9.6, 0, false },  { "nearly", 9.8, 0, false },
-        { "just", 9.9, 0, false },  { "barely", 9.95, 0, false }, { "late", 11.5, 0, true },
+    const QList<std::tuple<QString, double, int>> games {
+        { "early", 0.5, 1 }, { "almost", 9.6, 0 },  { "nearly", 9.8, 0 },
+        { "just", 9.9, 0 },  { "barely", 9.95, 0 }, { "late", 11.5, 0 },
     };
     QTemporaryDir folder;
     std::list<Game> runs;
-    for (const auto& [name, seconds, exitCode, staysOpen] : games) {
-        const QString steps = QString("play sleep %1\nplay exit %2\n").arg(seconds).arg(exitCode);
+    for (const auto& [name, sleep, exitCode] : games) {
+        const QString steps = QString("play sleep %1\nplay exit %2\n").arg(sleep).arg(exitCode);
         Game& game = runs.emplace_back();
         game.name = name;
-        game.seconds = seconds;
+        game.sleep = sleep;
         game.exitCode = exitCode;
-        game.staysOpen = staysOpen;
         const QString project = makeProject(folder, name, steps.toUtf8());
         game.run = game.runner.play(
             standin, playArguments(project), [](const QString&) {},
@@ -189,13 +188,16 @@ void TestGameRunner::stayedOpenOnlyForAGameStillRunningAfterTenSeconds()
         const auto outcome = settled(std::move(*game.run));
         QVERIFY2(outcome.value, qPrintable(game.name));
         QCOMPARE(outcome.value->exitCode, game.exitCode);
-        QVERIFY2(outcome.value->seconds >= game.seconds, qPrintable(game.name));
-        QVERIFY2(game.calls == (game.staysOpen ? 1 : 0),
-                 qPrintable(QString("%1 ended after %2 s and was called %3 times")
-                                .arg(game.name)
-                                .arg(outcome.value->seconds)
-                                .arg(game.calls)));
-        QCOMPARE(game.runningWhenCalled, game.staysOpen);
+        const double ran = outcome.value->seconds;
+        QVERIFY2(ran >= game.sleep, qPrintable(game.name));
+        const QString calls = QString("%1 ran %2 s and was called %3 times").arg(game.name).arg(ran).arg(game.calls);
+        if (ran < 10)
+            QVERIFY2(game.calls == 0, qPrintable(calls));
+        else if (ran >= 10.5)
+            QVERIFY2(game.calls == 1, qPrintable(calls));
+        else
+            QVERIFY2(game.calls <= 1, qPrintable(calls));
+        QCOMPARE(game.runningWhenCalled, game.calls == 1);
     }
 }
 
