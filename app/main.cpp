@@ -1,5 +1,4 @@
 #include "ui/AppShell.h"
-#include "ui/MainWindow.h"
 
 #include <QApplication>
 
@@ -7,7 +6,5 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvel"));
-    MainWindow window(AppShell::sharedModel());
-    window.show();
-    return QApplication::exec();
+    return AppShell::run();
 }

@@ -1,46 +1,87 @@
 #include "ui/MainWindow.h"
 
 #include "core/AppModel.h"
-#include "ui/StatusLabel.h"
+#include "ui/ContentView.h"
 
-#include <QLabel>
+#include <QAction>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QSessionManager>
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_name(new QLabel(this))
-    , m_tagline(new QLabel(this))
-    , m_status(new QLabel(this))
+    , m_content(new ContentView(model, this))
 {
     setWindowTitle(QStringLiteral("Tarvel"));
-    setMinimumSize(560, 640);
-    QFont title = m_name->font();
-    title.setPointSizeF(title.pointSizeF() * 2.2);
-    title.setBold(true);
-    m_name->setFont(title);
-    m_tagline->setWordWrap(true);
+    // On a top-level window this is also the size hint the window manager enforces.
+    setMinimumSize(minimumContentSize);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(14);
-    for (QLabel* label : { m_name, m_tagline, m_status }) {
-        label->setAlignment(Qt::AlignHCenter);
-        layout->addWidget(label);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_content);
+    addQuitShortcut();
+    sizeToContent();
+}
+
+void MainWindow::addQuitShortcut()
+{
+    auto* quit = new QAction(QStringLiteral("Quit"), this);
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Quit);
+    // Some platforms name no Quit keys (the offscreen one, Windows): Ctrl+Q, as on the Linux desktops, then.
+    if (keys.isEmpty())
+        keys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcuts(keys);
+    quit->setShortcutContext(Qt::ApplicationShortcut);
+    // Closing is what asks: the shortcut and the window's close button take the same road.
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    addAction(quit);
+}
+
+// Tall enough for the whole column where the screen allows it, and never below the minimum.
+void MainWindow::sizeToContent()
+{
+    const int width = minimumContentSize.width();
+    int height = std::max(minimumContentSize.height(), m_content->contentHeight(width));
+    if (const QScreen* screen = this->screen())
+        height = std::min(height, std::max(minimumContentSize.height(), screen->availableSize().height()));
+    resize(width, height);
+}
+
+bool MainWindow::confirmQuit()
+{
+    if (!m_quitConfirmed)
+        m_quitConfirmed = m_model.confirmQuit();
+    return m_quitConfirmed;
+}
+
+void MainWindow::commitSession(QSessionManager& manager)
+{
+    if (!manager.allowsInteraction()) {
+        // The session ends without letting anyone be asked: stop the work so that the game ends cleanly.
+        m_quitConfirmed = true;
+        m_model.cancel();
+        return;
     }
-    layout->addStretch();
-    connect(&m_model, &AppModel::infoChanged, this, &MainWindow::showProject);
-    connect(&m_model, &AppModel::stateChanged, this, &MainWindow::showState);
-    showProject();
-    showState();
+    const bool quit = confirmQuit();
+    manager.release();
+    if (!quit)
+        manager.cancel();
 }
 
-void MainWindow::showProject()
+void MainWindow::closeEvent(QCloseEvent* event)
 {
-    m_name->setText(m_model.info().name);
-    m_tagline->setText(m_model.info().tagline);
+    if (confirmQuit())
+        event->accept();
+    else
+        event->ignore();
 }
 
-void MainWindow::showState()
+void MainWindow::showEvent(QShowEvent* event)
 {
-    m_status->setText(StatusLabel::text(m_model.state()));
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    m_content->focusPlayArea();
 }

@@ -3,21 +3,36 @@
 #include <QWidget>
 
 class AppModel;
-class QLabel;
+class ContentView;
+class QSessionManager;
 
-// The launcher's one window; everything it shows comes from the model.
+// The launcher's one window, titled "Tarvel", never smaller than 560 × 640. Every way of quitting (the Quit shortcut,
+// closing the window, the desktop session ending) asks the model's quit confirmation first.
 class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr QSize minimumContentSize { 560, 640 };
+
     explicit MainWindow(AppModel& model, QWidget* parent = nullptr);
 
+    // Whether the application may end now. A yes is kept: the window that closes once the user agreed does not ask
+    // again.
+    bool confirmQuit();
+    // For the desktop session's request to save before it ends: refuses the logout only when the user keeps the
+    // launcher open.
+    void commitSession(QSessionManager& manager);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
-    void showProject();
-    void showState();
+    void addQuitShortcut();
+    void sizeToContent();
 
     AppModel& m_model;
-    QLabel* m_name;
-    QLabel* m_tagline;
-    QLabel* m_status;
+    ContentView* m_content;
+    bool m_quitConfirmed = false;
+    bool m_shown = false;
 };

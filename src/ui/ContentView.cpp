@@ -1,0 +1,139 @@
+#include "ui/ContentView.h"
+
+#include "downloads/HostPlatform.h"
+#include "ui/AboutView.h"
+#include "ui/ControlsBox.h"
+#include "ui/FailureView.h"
+#include "ui/HeroView.h"
+#include "ui/LogView.h"
+#include "ui/PlayArea.h"
+#include "ui/SettingsView.h"
+#include "ui/StatusView.h"
+#include "ui/Symbol.h"
+#include "ui/TextStyle.h"
+#include "ui/TitleBlock.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using TextStyle::Style;
+
+ContentView::ContentView(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_column(new QWidget)
+    , m_playArea(new PlayArea(model, m_column))
+{
+    auto* column = new QVBoxLayout(m_column);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(14);
+    column->addWidget(new HeroView(m_column));
+    column->addWidget(new TitleBlock(model, m_column));
+    column->addWidget(new ControlsBox(model, m_column));
+    column->addWidget(makeThreeDHint());
+    column->addWidget(new StatusView(model, m_column));
+    column->addWidget(m_playArea);
+    column->addWidget(new FailureView(model, m_column));
+    column->addWidget(makeBottomRow());
+    column->addStretch();
+
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName("contentScroller");
+    scroller->setWidget(m_column);
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from button to button; the area scrolls to the one that takes the focus.
+    scroller->setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroller);
+}
+
+void ContentView::focusPlayArea()
+{
+    m_playArea->focusButton();
+}
+
+int ContentView::contentHeight(int width) const
+{
+    const auto* scroller = findChild<QScrollArea*>("contentScroller");
+    const int columnWidth = width - scroller->verticalScrollBar()->sizeHint().width();
+    const QLayout* column = m_column->layout();
+    return column->hasHeightForWidth() ? column->totalHeightForWidth(columnWidth) : column->totalSizeHint().height();
+}
+
+QWidget* ContentView::makeThreeDHint()
+{
+    auto* hint = new QWidget(m_column);
+    auto* icon = new QLabel(hint);
+    auto* text = new QLabel(HostPlatform::current().threeDHint(), hint);
+    text->setObjectName("threeDHint");
+    for (QLabel* part : { icon, text }) {
+        TextStyle::apply(part, Style::caption);
+        TextStyle::makeSecondary(part);
+    }
+    const int iconHeight = QFontMetrics(text->font()).capHeight() * 3 / 2;
+    const QIcon bolt = Symbol::icon(Symbol::bolt(), TextStyle::secondaryColor(text->palette()), iconHeight);
+    icon->setPixmap(bolt.pixmap(bolt.availableSizes().value(0)));
+    auto* row = new QHBoxLayout(hint);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addStretch();
+    row->addWidget(icon);
+    row->addWidget(text);
+    row->addStretch();
+    return hint;
+}
+
+QWidget* ContentView::makeBottomRow()
+{
+    auto* bottom = new QWidget(m_column);
+    auto* row = new QHBoxLayout(bottom);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch();
+    row->addWidget(makeSheetButton(QStringLiteral("Show log"), "showLogButton", &ContentView::openLog));
+    row->addWidget(makeSheetButton(QStringLiteral("Settings"), "settingsButton", &ContentView::openSettings));
+    row->addWidget(makeSheetButton(QStringLiteral("About"), "aboutButton", &ContentView::openAbout));
+    row->addStretch();
+    return bottom;
+}
+
+QPushButton* ContentView::makeSheetButton(const QString& text, const char* name, void (ContentView::*open)())
+{
+    auto* button = new QPushButton(text, m_column);
+    button->setObjectName(name);
+    button->setAccessibleName(text);
+    connect(button, &QPushButton::clicked, this, open);
+    return button;
+}
+
+template<class Sheet> void ContentView::openSheet(QPointer<QDialog>& sheet)
+{
+    if (sheet)
+        return;
+    // Window-modal over the window, and gone once closed, so that the next opening shows the model afresh.
+    sheet = new Sheet(m_model, window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+}
+
+void ContentView::openLog()
+{
+    openSheet<LogView>(m_log);
+}
+
+void ContentView::openSettings()
+{
+    openSheet<SettingsView>(m_settings);
+}
+
+void ContentView::openAbout()
+{
+    openSheet<AboutView>(m_about);
+}

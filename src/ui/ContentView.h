@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class AppModel;
+class PlayArea;
+class QDialog;
+class QPushButton;
+
+// Everything the window shows, top to bottom in one scrolling column: the banner, the game's name and controls, the
+// 3D hint, the status, the Play area, the failure panel and the buttons that open the log, settings and about sheets.
+class ContentView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ContentView(AppModel& model, QWidget* parent = nullptr);
+
+    // Play, or Stop while the game runs, takes the keyboard focus.
+    void focusPlayArea();
+    // The height the column needs at the given width, to open the window without scrolling where the screen allows.
+    int contentHeight(int width) const;
+
+private:
+    template<class Sheet> void openSheet(QPointer<QDialog>& sheet);
+    QWidget* makeThreeDHint();
+    QWidget* makeBottomRow();
+    QPushButton* makeSheetButton(const QString& text, const char* name, void (ContentView::*open)());
+    void openLog();
+    void openSettings();
+    void openAbout();
+
+    AppModel& m_model;
+    QWidget* m_column;
+    PlayArea* m_playArea;
+    // Each sheet while it is shown.
+    QPointer<QDialog> m_log;
+    QPointer<QDialog> m_settings;
+    QPointer<QDialog> m_about;
+};

@@ -1,0 +1,95 @@
+#include "ui/Symbol.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QPixmap>
+#include <QTransform>
+
+namespace Symbol {
+
+namespace {
+
+// An upright flag on its pole, the pole's foot at the origin and the cloth waving to the right, one unit high.
+QPainterPath flagOnPole()
+{
+    QPainterPath pole;
+    pole.addRoundedRect(QRectF(-0.045, -1.0, 0.09, 1.0), 0.045, 0.045);
+    QPainterPath cloth;
+    cloth.moveTo(0.03, -0.98);
+    cloth.cubicTo(0.22, -1.08, 0.40, -0.88, 0.62, -0.96);
+    cloth.lineTo(0.62, -0.50);
+    cloth.cubicTo(0.40, -0.42, 0.22, -0.62, 0.03, -0.52);
+    cloth.closeSubpath();
+    return pole.united(cloth);
+}
+
+QPainterPath normalised(const QPainterPath& shape)
+{
+    return fitted(shape, QRectF(0, 0, 1, 1));
+}
+
+} // namespace
+
+QPainterPath crossedFlags()
+{
+    // Two poles crossing below their middles, each leaning across the other with its flag flying outwards.
+    const QPainterPath flag = flagOnPole();
+    const QTransform leaningRight = QTransform().translate(-0.24, 0.0).rotate(30);
+    const QTransform leaningLeft = QTransform().translate(0.24, 0.0).scale(-1, 1).rotate(30);
+    return normalised(leaningRight.map(flag).united(leaningLeft.map(flag)));
+}
+
+QPainterPath play()
+{
+    QPainterPath triangle;
+    triangle.moveTo(0.0, 0.0);
+    triangle.lineTo(0.86, 0.5);
+    triangle.lineTo(0.0, 1.0);
+    triangle.closeSubpath();
+    // Rounded tips, as the desktop's filled symbols have.
+    QPainterPathStroker rounding;
+    rounding.setWidth(0.16);
+    rounding.setJoinStyle(Qt::RoundJoin);
+    return normalised(triangle.united(rounding.createStroke(triangle)).simplified());
+}
+
+QPainterPath bolt()
+{
+    QPainterPath shape;
+    shape.moveTo(0.62, 0.0);
+    shape.lineTo(0.08, 0.58);
+    shape.lineTo(0.44, 0.58);
+    shape.lineTo(0.34, 1.0);
+    shape.lineTo(0.90, 0.40);
+    shape.lineTo(0.54, 0.40);
+    shape.closeSubpath();
+    return normalised(shape);
+}
+
+QPainterPath fitted(const QPainterPath& shape, const QRectF& bounds)
+{
+    const QRectF own = shape.boundingRect();
+    if (own.isEmpty())
+        return shape;
+    const qreal scale = std::min(bounds.width() / own.width(), bounds.height() / own.height());
+    const QPointF offset = bounds.center() - own.center() * scale;
+    return QTransform(scale, 0, 0, scale, offset.x(), offset.y()).map(shape);
+}
+
+QIcon icon(const QPainterPath& shape, const QColor& color, int height)
+{
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    const QRectF own = shape.boundingRect();
+    const int width = qMax(1, qRound(height * own.width() / qMax(own.height(), qreal(1e-6))));
+    QPixmap pixmap(QSize(width, height) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(fitted(shape, QRectF(0, 0, width, height)), color);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+} // namespace Symbol

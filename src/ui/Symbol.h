@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPainterPath>
+#include <QRectF>
+
+// The window's icons, drawn as vector shapes of our own: the desktop has no symbols by these names.
+namespace Symbol {
+
+// Each shape fills the unit square's height, or its width when wider, with its own proportions.
+QPainterPath crossedFlags();
+QPainterPath play();
+QPainterPath bolt();
+
+// The shape scaled to fit `bounds`, centred in it.
+QPainterPath fitted(const QPainterPath& shape, const QRectF& bounds);
+// The shape filled with `color`, as an icon `height` pixels high, sharp at every screen scale.
+QIcon icon(const QPainterPath& shape, const QColor& color, int height);
+
+} // namespace Symbol

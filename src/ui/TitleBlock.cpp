@@ -1,0 +1,49 @@
+#include "ui/TitleBlock.h"
+
+#include "core/AppModel.h"
+#include "ui/TextStyle.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+using TextStyle::Style;
+
+TitleBlock::TitleBlock(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_name(new QLabel(this))
+    , m_tagline(new QLabel(this))
+    , m_licence(new QLabel(this))
+{
+    m_name->setObjectName("gameName");
+    m_tagline->setObjectName("tagline");
+    m_licence->setObjectName("licenceLine");
+    TextStyle::apply(m_name, Style::largeTitle);
+    QFont bold = m_name->font();
+    bold.setBold(true);
+    m_name->setFont(bold);
+    TextStyle::apply(m_tagline, Style::callout);
+    TextStyle::makeSecondary(m_tagline);
+    TextStyle::apply(m_licence, Style::caption);
+    TextStyle::makeSecondary(m_licence);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    for (QLabel* line : { m_name, m_tagline, m_licence }) {
+        line->setAlignment(Qt::AlignHCenter);
+        line->setWordWrap(true);
+        line->setTextFormat(Qt::PlainText);
+        column->addWidget(line);
+    }
+    connect(&m_model, &AppModel::infoChanged, this, &TitleBlock::showProject);
+    showProject();
+}
+
+void TitleBlock::showProject()
+{
+    const ProjectInfo info = m_model.info();
+    m_name->setText(info.name);
+    m_tagline->setText(info.tagline);
+    m_licence->setText(info.licenseName + QStringLiteral(" \u00B7 ") + info.copyright);
+}
