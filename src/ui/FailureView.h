@@ -1,14 +1,29 @@
 #pragma once
 
+#include "ui/FrameThrottle.h"
+
 #include <QWidget>
 
 class AppModel;
+class LineTextBox;
+class QLabel;
 
 // The main window's panel with the last failure report: the summary, the game's last lines and a Copy button.
-// Hidden while the model holds no report.
+// Hidden, taking no space, while the model holds no report. Give it a parent: it shows and hides itself.
 class FailureView : public QWidget
 {
     Q_OBJECT
 public:
     explicit FailureView(AppModel& model, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuild();
+
+    AppModel& m_model;
+    QLabel* m_summary;
+    LineTextBox* m_box;
+    FrameThrottle m_throttle;
 };

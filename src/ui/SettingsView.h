@@ -3,6 +3,10 @@
 #include <QDialog>
 
 class AppModel;
+class FolderSizeProbe;
+class QButtonGroup;
+class QComboBox;
+class QPushButton;
 
 // The settings sheet: window mode and size, the maintenance buttons, Done (the default button).
 // Opened window-modal over the main window with open().
@@ -11,4 +15,25 @@ class SettingsView : public QDialog
     Q_OBJECT
 public:
     explicit SettingsView(AppModel& model, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* makeWindowModeControl();
+    QComboBox* makeResolutionControl();
+    QPushButton* maintenanceButton(const QString& text, void (AppModel::*action)());
+    void showWindowMode();
+    void showResolution();
+    void enableMaintenance();
+    void measureAgain();
+    void showFolderSize(qint64 bytes);
+
+    AppModel& m_model;
+    QButtonGroup* m_windowMode;
+    QComboBox* m_resolution;
+    QPushButton* m_update;
+    QPushButton* m_reinstall;
+    QPushButton* m_remove;
+    FolderSizeProbe* m_folderSize;
 };

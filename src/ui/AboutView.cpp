@@ -1,0 +1,89 @@
+#include "ui/AboutView.h"
+
+#include "core/AppModel.h"
+#include "ui/SemanticStyle.h"
+#include "ui/SheetParts.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int sheetWidth = 440;
+const QString repositoryPath = QStringLiteral("/quillon/godot-tarvel");
+
+QLabel* paragraph(const QString& text, const QFont& font, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// The game's repository page, always over https; the root folder when no address can be formed from the host.
+QUrl repositoryPage(const QString& host)
+{
+    const QUrl page = CodeHost { QStringLiteral("https"), host }.url(repositoryPath);
+    return page.isValid() ? page : QUrl::fromLocalFile(QStringLiteral("/"));
+}
+
+} // namespace
+
+AboutView::AboutView(AppModel& model, QWidget* parent)
+    : QDialog(parent)
+    , m_model(model)
+    , m_gameFacts(paragraph({}, QApplication::font(), this))
+{
+    setWindowTitle(QStringLiteral("About Tarvel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(10);
+    column->addWidget(paragraph(QStringLiteral("About Tarvel"), SemanticStyle::title2(), this));
+    column->addWidget(m_gameFacts);
+    column->addWidget(
+        paragraph(QStringLiteral("Based on quillon/godot-tarvel, MIT License."), SemanticStyle::callout(), this));
+    column->addWidget(paragraph(QStringLiteral("The Godot Engine is also under the MIT License (© Juan Linietsky, "
+                                               "Ariel Manzur and Godot Engine contributors)."),
+                                SemanticStyle::callout(), this));
+    column->addWidget(makeRepositoryLink(), 0, Qt::AlignLeading);
+    QLabel* promise = paragraph(QStringLiteral("The game belongs to its author. This app is only a launcher: it "
+                                               "downloads the game and Godot and starts them. Nothing is sent anywhere "
+                                               "except those downloads."),
+                                SemanticStyle::callout(), this);
+    SemanticStyle::makeSecondary(*promise);
+    column->addWidget(promise);
+    column->addLayout(SheetParts::trailingRow(SheetParts::closingButton(QStringLiteral("Done"), *this)));
+
+    connect(&m_model, &AppModel::infoChanged, this, &AboutView::showGameFacts);
+    showGameFacts();
+}
+
+QWidget* AboutView::makeRepositoryLink()
+{
+    const QString host = m_model.codeHost().host;
+    // A flat button drawn as a link: Tab reaches it and Space opens it, while Return stays with Done.
+    QPushButton* link
+        = SheetParts::button(host + repositoryPath, QStringLiteral("Open the game's repository page"), this);
+    link->setFlat(true);
+    link->setCursor(Qt::PointingHandCursor);
+    QPalette linkColours = link->palette();
+    linkColours.setColor(QPalette::ButtonText, linkColours.color(QPalette::Link));
+    link->setPalette(linkColours);
+    QFont underlined = link->font();
+    underlined.setUnderline(true);
+    link->setFont(underlined);
+    connect(link, &QPushButton::clicked, this, [host] { QDesktopServices::openUrl(repositoryPage(host)); });
+    return link;
+}
+
+void AboutView::showGameFacts()
+{
+    const ProjectInfo info = m_model.info();
+    m_gameFacts->setText(QStringLiteral("Game: ") + info.name + u'\n' + info.copyright + QStringLiteral("\nLicence: ")
+                         + info.licenseName);
+    SheetParts::fitHeightToContent(*this, sheetWidth);
+}

@@ -1,0 +1,66 @@
+#include "ui/FailureView.h"
+
+#include "core/AppModel.h"
+#include "ui/LineTextBox.h"
+#include "ui/SemanticStyle.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int boxHeight = 140;
+constexpr qreal cornerRadius = 10;
+
+} // namespace
+
+FailureView::FailureView(AppModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_summary(new QLabel(this))
+    , m_box(new LineTextBox(this))
+    , m_throttle([this] { rebuild(); })
+{
+    m_summary->setFont(SemanticStyle::callout());
+    m_summary->setWordWrap(true);
+    m_summary->setAccessibleName(QStringLiteral("Why the game ended"));
+    m_box->setFixedHeight(boxHeight);
+    m_box->setAccessibleName(QStringLiteral("The game's last lines"));
+    auto* copy = new QPushButton(QStringLiteral("Copy"), this);
+    copy->setAccessibleName(QStringLiteral("Copy the failure report"));
+    connect(copy, &QPushButton::clicked, this, [this] { m_model.copyFailure(); });
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+    column->addWidget(m_summary);
+    column->addWidget(m_box);
+    column->addWidget(copy, 0, Qt::AlignLeading);
+
+    connect(&m_model, &AppModel::failureChanged, &m_throttle, &FrameThrottle::request);
+    rebuild();
+}
+
+void FailureView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor outline(Qt::red);
+    outline.setAlphaF(0.5f);
+    painter.setPen(QPen(outline, 1));
+    painter.setBrush(Qt::NoBrush);
+    // Half a pixel in, so the one-pixel line falls on whole pixels.
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+}
+
+void FailureView::rebuild()
+{
+    const std::optional<FailureReport> report = m_model.failure();
+    setVisible(report.has_value());
+    if (!report)
+        return;
+    m_summary->setText(report->summary);
+    m_box->showLines(report->lines, report->lines.size());
+}

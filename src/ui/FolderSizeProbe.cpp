@@ -1,0 +1,36 @@
+#include "ui/FolderSizeProbe.h"
+
+#include "downloads/Paths.h"
+
+#include <QtConcurrent>
+
+#include <utility>
+
+FolderSizeProbe::FolderSizeProbe(QObject* parent)
+    : QObject(parent)
+{
+    connect(&m_walk, &QFutureWatcher<qint64>::finished, this, &FolderSizeProbe::finish);
+}
+
+void FolderSizeProbe::request()
+{
+    if (m_walking)
+        m_again = true;
+    else
+        start();
+}
+
+void FolderSizeProbe::start()
+{
+    m_walking = true;
+    // The folder is worked out here, on the main thread; the walk gets its own copy of the path.
+    m_walk.setFuture(QtConcurrent::run(&Paths::folderSize, Paths::root()));
+}
+
+void FolderSizeProbe::finish()
+{
+    m_walking = false;
+    emit measured(m_walk.result());
+    if (std::exchange(m_again, false))
+        start();
+}

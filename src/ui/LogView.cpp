@@ -1,0 +1,66 @@
+#include "ui/LogView.h"
+
+#include "core/AppModel.h"
+#include "ui/LineTextBox.h"
+#include "ui/SemanticStyle.h"
+#include "ui/SheetParts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+const QString emptyLog = QStringLiteral("Nothing yet.");
+
+} // namespace
+
+LogView::LogView(AppModel& model, QWidget* parent)
+    : QDialog(parent)
+    , m_model(model)
+    , m_box(new LineTextBox(this))
+    , m_throttle([this] { rebuild(); })
+{
+    setWindowTitle(QStringLiteral("Log"));
+    setFixedSize(600, 420);
+    auto* title = new QLabel(QStringLiteral("Log"), this);
+    title->setFont(SemanticStyle::headline());
+    m_box->setAccessibleName(QStringLiteral("Log"));
+    QPushButton* copy = SheetParts::button(QStringLiteral("Copy"), QStringLiteral("Copy the log"), this);
+    connect(copy, &QPushButton::clicked, this, [this] { m_model.copyLog(); });
+    QHBoxLayout* buttons = SheetParts::trailingRow(SheetParts::closingButton(QStringLiteral("Close"), *this));
+    buttons->insertWidget(0, copy);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(10);
+    column->addWidget(title);
+    column->addWidget(m_box, 1);
+    column->addLayout(buttons);
+
+    connect(&m_model.log(), &LogStore::linesChanged, this, &LogView::noteChange);
+    rebuild();
+}
+
+void LogView::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    rebuild();
+}
+
+void LogView::noteChange()
+{
+    ++m_changes;
+    // A hidden sheet is brought up to date when it is shown again.
+    if (isVisible())
+        m_throttle.request();
+}
+
+void LogView::rebuild()
+{
+    const QStringList lines = m_model.log().lines();
+    m_box->showLines(lines.isEmpty() ? QStringList { emptyLog } : lines, std::exchange(m_changes, 0));
+}

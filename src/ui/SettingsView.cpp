@@ -1,0 +1,178 @@
+#include "ui/SettingsView.h"
+
+#include "core/AppModel.h"
+#include "core/ByteCount.h"
+#include "downloads/HostPlatform.h"
+#include "ui/FolderSizeProbe.h"
+#include "ui/SemanticStyle.h"
+#include "ui/SheetParts.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int sheetWidth = 420;
+// The segments' ids are the fullscreen values they stand for.
+constexpr int windowedId = 0;
+constexpr int fullscreenId = 1;
+
+QString label(ResolutionChoice choice)
+{
+    if (choice == ResolutionChoice::gameDefault)
+        return QStringLiteral("Game default");
+    return choice.rawValue().replace(u'x', QStringLiteral(" × "));
+}
+
+QString removeText(const QString& size)
+{
+    return QStringLiteral("Remove everything (frees ") + size + u')';
+}
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+SettingsView::SettingsView(AppModel& model, QWidget* parent)
+    : QDialog(parent)
+    , m_model(model)
+    , m_windowMode(new QButtonGroup(this))
+    , m_resolution(makeResolutionControl())
+    , m_update(maintenanceButton(QStringLiteral("Update the game (download again, keep saves)"), &AppModel::updateGame))
+    , m_reinstall(maintenanceButton(QStringLiteral("Reinstall (game and engine)"), &AppModel::reinstall))
+    // Until the first measurement, which takes a moment, the size is not known yet.
+    , m_remove(maintenanceButton(removeText(QStringLiteral("…")), &AppModel::removeEverything))
+    , m_folderSize(new FolderSizeProbe(this))
+{
+    setWindowTitle(QStringLiteral("Settings"));
+    auto* title = new QLabel(QStringLiteral("Settings"), this);
+    title->setFont(SemanticStyle::title2());
+    auto* options = new QFormLayout;
+    options->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    options->addRow(QStringLiteral("Window"), makeWindowModeControl());
+    options->addRow(QStringLiteral("Resolution"), m_resolution);
+
+    QPushButton* reveal
+        = SheetParts::button(HostPlatform::current().revealLabel(), HostPlatform::current().revealLabel(), this);
+    connect(reveal, &QPushButton::clicked, this, [this] { m_model.revealInFinder(); });
+    QPushButton* saves = SheetParts::button(QStringLiteral("Show saves"), QStringLiteral("Show saves"), this);
+    connect(saves, &QPushButton::clicked, this, [this] { m_model.showSaves(); });
+    auto* folders = new QHBoxLayout;
+    folders->addWidget(reveal);
+    folders->addWidget(saves);
+    folders->addStretch();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(12);
+    column->addWidget(title);
+    column->addLayout(options);
+    column->addWidget(divider(this));
+    for (QPushButton* maintenance : { m_update, m_reinstall, m_remove })
+        column->addWidget(maintenance, 0, Qt::AlignLeading);
+    column->addWidget(divider(this));
+    column->addLayout(folders);
+    column->addLayout(SheetParts::trailingRow(SheetParts::closingButton(QStringLiteral("Done"), *this)));
+
+    connect(&m_model, &AppModel::fullscreenChanged, this, &SettingsView::showWindowMode);
+    connect(&m_model, &AppModel::resolutionChanged, this, &SettingsView::showResolution);
+    connect(&m_model, &AppModel::stateChanged, this, &SettingsView::enableMaintenance);
+    // What changes the folder's size also changes one of these.
+    for (auto change : { &AppModel::stateChanged, &AppModel::progressChanged, &AppModel::infoChanged })
+        connect(&m_model, change, this, &SettingsView::measureAgain);
+    connect(m_folderSize, &FolderSizeProbe::measured, this, &SettingsView::showFolderSize);
+    showWindowMode();
+    showResolution();
+    enableMaintenance();
+    SheetParts::fitHeightToContent(*this, sheetWidth);
+}
+
+void SettingsView::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_folderSize->request();
+}
+
+QWidget* SettingsView::makeWindowModeControl()
+{
+    auto* control = new QWidget(this);
+    control->setAccessibleName(QStringLiteral("Window"));
+    auto* segments = new QHBoxLayout(control);
+    segments->setContentsMargins(0, 0, 0, 0);
+    segments->setSpacing(0);
+    const std::pair<int, QString> choices[]
+        = { { windowedId, QStringLiteral("Windowed") }, { fullscreenId, QStringLiteral("Fullscreen") } };
+    for (const auto& [id, text] : choices) {
+        QPushButton* segment = SheetParts::button(text, text, control);
+        segment->setCheckable(true);
+        m_windowMode->addButton(segment, id);
+        segments->addWidget(segment);
+    }
+    connect(m_windowMode, &QButtonGroup::idClicked, this,
+            [this](int id) { m_model.setFullscreen(id == fullscreenId); });
+    return control;
+}
+
+QComboBox* SettingsView::makeResolutionControl()
+{
+    auto* control = new QComboBox(this);
+    control->setAccessibleName(QStringLiteral("Resolution"));
+    for (const ResolutionChoice choice : ResolutionChoice::allCases())
+        control->addItem(label(choice));
+    connect(control, &QComboBox::activated, this,
+            [this](int index) { m_model.setResolution(ResolutionChoice::allCases().at(index)); });
+    return control;
+}
+
+QPushButton* SettingsView::maintenanceButton(const QString& text, void (AppModel::*action)())
+{
+    QPushButton* made = SheetParts::button(text, text, this);
+    // The action first: the remove confirmation is answered while the sheet is still open.
+    connect(made, &QPushButton::clicked, this, [this, action] {
+        (m_model.*action)();
+        accept();
+    });
+    return made;
+}
+
+void SettingsView::showWindowMode()
+{
+    m_windowMode->button(m_model.fullscreen() ? fullscreenId : windowedId)->setChecked(true);
+}
+
+void SettingsView::showResolution()
+{
+    m_resolution->setCurrentIndex(int(ResolutionChoice::allCases().indexOf(m_model.resolution())));
+}
+
+void SettingsView::enableMaintenance()
+{
+    const bool busy = m_model.canCancel() || m_model.gameRunning();
+    for (QPushButton* maintenance : { m_update, m_reinstall, m_remove })
+        maintenance->setEnabled(!busy);
+}
+
+void SettingsView::measureAgain()
+{
+    if (isVisible())
+        m_folderSize->request();
+}
+
+void SettingsView::showFolderSize(qint64 bytes)
+{
+    const QString text = removeText(ByteCount::format(bytes));
+    m_remove->setText(text);
+    m_remove->setAccessibleName(text);
+}

@@ -1,0 +1,39 @@
+#include "ui/SheetParts.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace SheetParts {
+
+QPushButton* button(const QString& text, const QString& accessibleName, QWidget* parent)
+{
+    auto* made = new QPushButton(text, parent);
+    made->setAutoDefault(false);
+    made->setAccessibleName(accessibleName);
+    return made;
+}
+
+QPushButton* closingButton(const QString& text, QDialog& sheet)
+{
+    QPushButton* made = button(text, text, &sheet);
+    made->setDefault(true);
+    QObject::connect(made, &QPushButton::clicked, &sheet, &QDialog::accept);
+    return made;
+}
+
+QHBoxLayout* trailingRow(QPushButton* trailing)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(trailing);
+    return row;
+}
+
+void fitHeightToContent(QDialog& sheet, int width)
+{
+    sheet.setFixedWidth(width);
+    sheet.setFixedHeight(sheet.hasHeightForWidth() ? sheet.heightForWidth(width) : sheet.sizeHint().height());
+}
+
+} // namespace SheetParts

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+
+// Pieces the sheets share: buttons that leave Return to the default button, and the sheets' sizing.
+namespace SheetParts {
+
+// A button that Return never presses, even while it has the focus: Return belongs to the sheet's default button.
+QPushButton* button(const QString& text, const QString& accessibleName, QWidget* parent);
+// The sheet's default button, pressed by Return; it closes the sheet.
+QPushButton* closingButton(const QString& text, QDialog& sheet);
+// A row with a flexible space and then `trailing` at the trailing edge.
+QHBoxLayout* trailingRow(QPushButton* trailing);
+// Gives the sheet a fixed width and the height its content needs at that width.
+void fitHeightToContent(QDialog& sheet, int width);
+
+} // namespace SheetParts

@@ -1,0 +1,349 @@
+#include "GameServer.h"
+#include "RecordingDesktop.h"
+#include "TestFiles.h"
+#include "TestMain.h"
+#include "core/AppModel.h"
+#include "core/ByteCount.h"
+#include "downloads/Paths.h"
+#include "ui/SettingsView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+const CodeHost closedPort { "http", "127.0.0.1:1" };
+const QString updateText = "Update the game (download again, keep saves)";
+const QString reinstallText = "Reinstall (game and engine)";
+const QStringList resolutionLabels { "Game default", "1280 × 720", "1600 × 900", "1920 × 1080", "2560 × 1440" };
+
+// Notes whether the sheet was still open when each alert was shown.
+class WatchingDesktop : public RecordingDesktop
+{
+public:
+    int showAlert(const Alert& alert) override
+    {
+        sheetOpenDuringAlert.append(sheet && sheet->isVisible());
+        return RecordingDesktop::showAlert(alert);
+    }
+
+    QPointer<QWidget> sheet;
+    QList<bool> sheetOpenDuringAlert;
+};
+
+QString removeText(qint64 bytes)
+{
+    return "Remove everything (frees " + ByteCount::format(bytes) + ")";
+}
+
+QString engineFolder()
+{
+    return Paths::root() + "/Engine";
+}
+
+QString gameFolder()
+{
+    return Paths::root() + "/Game";
+}
+
+// A control of the sheet by its accessible name.
+template<class Control = QWidget> Control* control(SettingsView& sheet, const QString& name)
+{
+    for (Control* candidate : sheet.findChildren<Control*>()) {
+        if (candidate->accessibleName() == name)
+            return candidate;
+    }
+    return nullptr;
+}
+
+QPushButton* removeButton(SettingsView& sheet)
+{
+    for (QPushButton* candidate : sheet.findChildren<QPushButton*>()) {
+        if (candidate->text().startsWith("Remove everything"))
+            return candidate;
+    }
+    return nullptr;
+}
+
+QList<QPushButton*> maintenanceButtons(SettingsView& sheet)
+{
+    return { control<QPushButton>(sheet, updateText), control<QPushButton>(sheet, reinstallText), removeButton(sheet) };
+}
+
+// The model in the middle of long work. The engine's checksum list trickles in, so its download lasts until
+// cancelled; the game stays open until it is terminated.
+struct BusyModel
+{
+    BusyModel(RecordingDesktop& desktop, const QString& phase)
+    {
+        server.http().serve(GameServer::checksumListPath(),
+                            { .body = QByteArray(100000, '#'), .bytesPerSecond = 1000 });
+        GameServer::installOnDisk("play stay\n");
+        if (phase == "downloading")
+            QDir(engineFolder()).removeRecursively();
+        model = std::make_unique<AppModel>(desktop, server.codeHost());
+        model->play();
+        if (phase == "downloading")
+            QTRY_VERIFY(model->state().is(AppState::Kind::downloading));
+        else
+            QTRY_VERIFY(model->state().is(AppState::Kind::starting));
+    }
+
+    ~BusyModel()
+    {
+        model->cancel();
+        QTRY_VERIFY(!model->workHeld());
+    }
+
+    GameServer server;
+    std::unique_ptr<AppModel> model;
+};
+
+} // namespace
+
+class TestSettingsView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void init();
+
+    void showsTheSettingsAndTheirChoices();
+    void choicesAreStoredAndShownAgain();
+    void busyModelDisablesOnlyTheMaintenance_data();
+    void busyModelDisablesOnlyTheMaintenance();
+    void removeLabelFollowsTheFolderSize();
+    void maintenanceActsThenCloses_data();
+    void maintenanceActsThenCloses();
+    void folderButtonsKeepTheSheetOpen();
+    void returnClosesTheSheet_data();
+    void returnClosesTheSheet();
+
+private:
+    std::unique_ptr<WatchingDesktop> m_desktop;
+};
+
+void TestSettingsView::init()
+{
+    TestFiles::clearLauncherFolder();
+    m_desktop = std::make_unique<WatchingDesktop>();
+}
+
+void TestSettingsView::showsTheSettingsAndTheirChoices()
+{
+    AppModel model(*m_desktop, closedPort);
+    model.setFullscreen(false);
+    model.setResolution(ResolutionChoice::gameDefault);
+    SettingsView sheet(model);
+    sheet.open();
+    QVERIFY(control<QPushButton>(sheet, "Windowed")->isChecked());
+    QVERIFY(!control<QPushButton>(sheet, "Fullscreen")->isChecked());
+    auto* resolution = control<QComboBox>(sheet, "Resolution");
+    QStringList labels;
+    for (int i = 0; i < resolution->count(); ++i)
+        labels.append(resolution->itemText(i));
+    QCOMPARE(labels, resolutionLabels);
+    QCOMPARE(resolution->currentText(), "Game default");
+    QCOMPARE(control<QPushButton>(sheet, HostPlatform::current().revealLabel())->text(), "Show in File Manager");
+    QCOMPARE(sheet.width(), 420);
+    // Nothing downloaded: the remove button frees nothing, and nothing stops it.
+    QTRY_COMPARE(removeButton(sheet)->text(), removeText(0));
+    for (QPushButton* maintenance : maintenanceButtons(sheet))
+        QVERIFY(maintenance->isEnabled());
+}
+
+void TestSettingsView::choicesAreStoredAndShownAgain()
+{
+    {
+        AppModel model(*m_desktop, closedPort);
+        model.setFullscreen(false);
+        model.setResolution(ResolutionChoice::gameDefault);
+        SettingsView sheet(model);
+        sheet.open();
+        QTest::mouseClick(control<QPushButton>(sheet, "Fullscreen"), Qt::LeftButton);
+        QCOMPARE(model.fullscreen(), true);
+        auto* resolution = control<QComboBox>(sheet, "Resolution");
+        resolution->setFocus();
+        for (int step = 0; step < 3; ++step)
+            QTest::keyClick(resolution, Qt::Key_Down);
+        QCOMPARE(resolution->currentText(), "1920 × 1080");
+        QCOMPARE(model.resolution(), ResolutionChoice::r1080);
+    }
+    // A new model reads the stored settings, and a new sheet shows them.
+    AppModel model(*m_desktop, closedPort);
+    QCOMPARE(model.resolution(), ResolutionChoice::r1080);
+    SettingsView sheet(model);
+    sheet.open();
+    QVERIFY(control<QPushButton>(sheet, "Fullscreen")->isChecked());
+    QCOMPARE(control<QComboBox>(sheet, "Resolution")->currentText(), "1920 × 1080");
+    // The model's own changes show too.
+    model.setFullscreen(false);
+    QVERIFY(control<QPushButton>(sheet, "Windowed")->isChecked());
+}
+
+void TestSettingsView::busyModelDisablesOnlyTheMaintenance_data()
+{
+    QTest::addColumn<QString>("phase");
+    QTest::newRow("downloading") << "downloading";
+    QTest::newRow("game starting") << "starting";
+}
+
+void TestSettingsView::busyModelDisablesOnlyTheMaintenance()
+{
+    QFETCH(QString, phase);
+    BusyModel busy(*m_desktop, phase);
+    AppModel& model = *busy.model;
+    model.setResolution(ResolutionChoice::gameDefault);
+    SettingsView sheet(model);
+    sheet.open();
+    for (QPushButton* maintenance : maintenanceButtons(sheet))
+        QVERIFY(!maintenance->isEnabled());
+    // Everything else still works.
+    QTest::mouseClick(control<QPushButton>(sheet, "Fullscreen"), Qt::LeftButton);
+    QCOMPARE(model.fullscreen(), true);
+    QTest::mouseClick(control<QPushButton>(sheet, "Windowed"), Qt::LeftButton);
+    QCOMPARE(model.fullscreen(), false);
+    auto* resolution = control<QComboBox>(sheet, "Resolution");
+    resolution->setFocus();
+    QTest::keyClick(resolution, Qt::Key_Down);
+    QCOMPARE(model.resolution(), ResolutionChoice::r720);
+    QTest::mouseClick(control<QPushButton>(sheet, HostPlatform::current().revealLabel()), Qt::LeftButton);
+    QCOMPARE(m_desktop->revealed, QStringList { Paths::root() });
+    QTest::mouseClick(control<QPushButton>(sheet, "Show saves"), Qt::LeftButton);
+    QCOMPARE(m_desktop->alerts.size(), 1);
+    QTest::mouseClick(control<QPushButton>(sheet, "Done"), Qt::LeftButton);
+    QVERIFY(!sheet.isVisible());
+    // The work goes on, and when it ends the buttons are back.
+    QVERIFY(model.workHeld());
+    model.cancel();
+    QTRY_VERIFY(!model.workHeld());
+    for (QPushButton* maintenance : maintenanceButtons(sheet))
+        QVERIFY(maintenance->isEnabled());
+}
+
+void TestSettingsView::removeLabelFollowsTheFolderSize()
+{
+    GameServer::installOnDisk({});
+    TestFiles::write(gameFolder() + "/godot-tarvel-main/map.bin", QByteArray(1500000, 'm'));
+    AppModel model(*m_desktop, closedPort);
+    QCOMPARE(model.state(), AppState::ready());
+    SettingsView sheet(model);
+    sheet.open();
+    const qint64 installed = Paths::folderSize(Paths::root());
+    QVERIFY(installed > 1500000);
+    QTRY_COMPARE(removeButton(sheet)->text(), removeText(installed));
+    QCOMPARE(removeButton(sheet)->accessibleName(), removeText(installed));
+
+    // While the sheet is open: the game's folder goes, and the model notices.
+    QDir(gameFolder()).removeRecursively();
+    model.refreshState();
+    QCOMPARE(model.state(), AppState::notDownloaded());
+    const qint64 engineOnly = Paths::folderSize(Paths::root());
+    QVERIFY(engineOnly < installed);
+    QTRY_COMPARE(removeButton(sheet)->text(), removeText(engineOnly));
+
+    // Opened again, the sheet measures again.
+    sheet.accept();
+    TestFiles::write(Paths::root() + "/Engine/extra.bin", QByteArray(2000000, 'e'));
+    sheet.open();
+    QTRY_COMPARE(removeButton(sheet)->text(), removeText(Paths::folderSize(Paths::root())));
+}
+
+void TestSettingsView::maintenanceActsThenCloses_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("gameKept");
+    QTest::addColumn<bool>("engineKept");
+    QTest::addColumn<int>("alerts");
+    QTest::addColumn<bool>("workStarted");
+    QTest::newRow("update") << updateText << 0 << false << true << 0 << true;
+    QTest::newRow("reinstall") << reinstallText << 0 << false << false << 0 << true;
+    QTest::newRow("remove, confirmed") << "Remove everything" << 0 << false << false << 1 << false;
+    QTest::newRow("remove, cancelled") << "Remove everything" << 1 << true << true << 1 << false;
+}
+
+void TestSettingsView::maintenanceActsThenCloses()
+{
+    QFETCH(QString, button);
+    QFETCH(int, answer);
+    QFETCH(bool, gameKept);
+    QFETCH(bool, engineKept);
+    QFETCH(int, alerts);
+    QFETCH(bool, workStarted);
+    GameServer::installOnDisk({});
+    AppModel model(*m_desktop, closedPort);
+    SettingsView sheet(model);
+    m_desktop->sheet = &sheet;
+    m_desktop->answers.enqueue(answer);
+    sheet.open();
+    QPushButton* pressed = button.startsWith("Remove") ? removeButton(sheet) : control<QPushButton>(sheet, button);
+    QTest::mouseClick(pressed, Qt::LeftButton);
+
+    QVERIFY(!sheet.isVisible());
+    QCOMPARE(QFileInfo::exists(gameFolder()), gameKept);
+    QCOMPARE(QFileInfo::exists(engineFolder()), engineKept);
+    QCOMPARE(m_desktop->alerts.size(), alerts);
+    // The confirmation is answered over the open sheet.
+    QCOMPARE(m_desktop->sheetOpenDuringAlert, QList<bool>(alerts, true));
+    QCOMPARE(model.workHeld(), workStarted);
+    // The closed port ends the new setup quickly.
+    QTRY_VERIFY(!model.workHeld());
+}
+
+void TestSettingsView::folderButtonsKeepTheSheetOpen()
+{
+    AppModel model(*m_desktop, closedPort);
+    SettingsView sheet(model);
+    sheet.open();
+    QTest::mouseClick(control<QPushButton>(sheet, HostPlatform::current().revealLabel()), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(sheet, "Show saves"), Qt::LeftButton);
+    QCOMPARE(m_desktop->alerts.size(), 2);
+    QCOMPARE(m_desktop->alerts[0].message, "Nothing downloaded yet");
+    QCOMPARE(m_desktop->alerts[1].message, "No saves yet");
+    QVERIFY(sheet.isVisible());
+    GameServer::installOnDisk({});
+    QTest::mouseClick(control<QPushButton>(sheet, HostPlatform::current().revealLabel()), Qt::LeftButton);
+    QCOMPARE(m_desktop->revealed, QStringList { Paths::root() });
+    QVERIFY(sheet.isVisible());
+}
+
+void TestSettingsView::returnClosesTheSheet_data()
+{
+    QTest::addColumn<QString>("focused");
+    // Return presses Done whichever control has the focus, never the focused button itself.
+    for (const char* name : { "Windowed", "Fullscreen", "Resolution", "update", "reinstall", "remove",
+                              "Show in File Manager", "Show saves", "Done" })
+        QTest::newRow(name) << QString(name);
+}
+
+void TestSettingsView::returnClosesTheSheet()
+{
+    QFETCH(QString, focused);
+    GameServer::installOnDisk({});
+    AppModel model(*m_desktop, closedPort);
+    model.setFullscreen(false);
+    SettingsView sheet(model);
+    sheet.open();
+    const QMap<QString, QWidget*> maintenance { { "update", control(sheet, updateText) },
+                                                { "reinstall", control(sheet, reinstallText) },
+                                                { "remove", removeButton(sheet) } };
+    QWidget* target = maintenance.value(focused, control(sheet, focused));
+    QVERIFY(target);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+    QVERIFY(!sheet.isVisible());
+    QCOMPARE(sheet.result(), QDialog::Accepted);
+    QVERIFY(m_desktop->alerts.isEmpty());
+    QVERIFY(m_desktop->revealed.isEmpty());
+    QVERIFY(!model.workHeld());
+    QCOMPARE(model.fullscreen(), false);
+    QVERIFY(QFileInfo::exists(gameFolder()));
+}
+
+TARVEL_WIDGETS_TEST_MAIN(TestSettingsView)
+#include "tst_SettingsView.moc"
