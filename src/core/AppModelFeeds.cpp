@@ -1,7 +1,7 @@
 #include "core/AppModel.h"
 
-#include "core/ByteCount.h"
 #include "core/MainThread.h"
+#include "downloads/ByteCount.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "core/ByteCount.h"
+#include "downloads/ByteCount.h"
 
 #include <QLocale>
 
