@@ -1,10 +1,9 @@
 #include "ui/AboutView.h"
 
 #include "core/AppModel.h"
-#include "ui/SemanticStyle.h"
 #include "ui/SheetParts.h"
+#include "ui/TextStyle.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
@@ -15,10 +14,10 @@ namespace {
 constexpr int sheetWidth = 440;
 const QString repositoryPath = QStringLiteral("/quillon/godot-tarvel");
 
-QLabel* paragraph(const QString& text, const QFont& font, QWidget* parent)
+QLabel* paragraph(const QString& text, TextStyle::Style style, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setFont(font);
+    TextStyle::apply(label, style);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     return label;
@@ -36,25 +35,27 @@ QUrl repositoryPage(const QString& host)
 AboutView::AboutView(AppModel& model, QWidget* parent)
     : QDialog(parent)
     , m_model(model)
-    , m_gameFacts(paragraph({}, QApplication::font(), this))
+    , m_gameFacts(paragraph({}, TextStyle::Style::body, this))
 {
     setWindowTitle(QStringLiteral("About Tarvel"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(10);
-    column->addWidget(paragraph(QStringLiteral("About Tarvel"), SemanticStyle::title2(), this));
+    QLabel* title = paragraph(QStringLiteral("About Tarvel"), TextStyle::Style::title2, this);
+    SheetParts::makeSheetTitle(title);
+    column->addWidget(title);
     column->addWidget(m_gameFacts);
     column->addWidget(
-        paragraph(QStringLiteral("Based on quillon/godot-tarvel, MIT License."), SemanticStyle::callout(), this));
+        paragraph(QStringLiteral("Based on quillon/godot-tarvel, MIT License."), TextStyle::Style::callout, this));
     column->addWidget(paragraph(QStringLiteral("The Godot Engine is also under the MIT License (© Juan Linietsky, "
                                                "Ariel Manzur and Godot Engine contributors)."),
-                                SemanticStyle::callout(), this));
+                                TextStyle::Style::callout, this));
     column->addWidget(makeRepositoryLink(), 0, Qt::AlignLeading);
     QLabel* promise = paragraph(QStringLiteral("The game belongs to its author. This app is only a launcher: it "
                                                "downloads the game and Godot and starts them. Nothing is sent anywhere "
                                                "except those downloads."),
-                                SemanticStyle::callout(), this);
-    SemanticStyle::makeSecondary(*promise);
+                                TextStyle::Style::callout, this);
+    TextStyle::makeSecondary(promise);
     column->addWidget(promise);
     column->addLayout(SheetParts::trailingRow(SheetParts::closingButton(QStringLiteral("Done"), *this)));
 

@@ -1,8 +1,10 @@
 #include "ui/FailureView.h"
 
 #include "core/AppModel.h"
+#include "ui/ContinuousRoundedRect.h"
 #include "ui/LineTextBox.h"
-#include "ui/SemanticStyle.h"
+#include "ui/SystemColor.h"
+#include "ui/TextStyle.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -23,7 +25,7 @@ FailureView::FailureView(AppModel& model, QWidget* parent)
     , m_box(new LineTextBox(this))
     , m_throttle([this] { rebuild(); })
 {
-    m_summary->setFont(SemanticStyle::callout());
+    TextStyle::apply(m_summary, TextStyle::Style::callout);
     m_summary->setWordWrap(true);
     m_summary->setAccessibleName(QStringLiteral("Why the game ended"));
     m_box->setFixedHeight(boxHeight);
@@ -47,12 +49,12 @@ void FailureView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor outline(Qt::red);
+    QColor outline = SystemColor::red();
     outline.setAlphaF(0.5f);
     painter.setPen(QPen(outline, 1));
     painter.setBrush(Qt::NoBrush);
     // Half a pixel in, so the one-pixel line falls on whole pixels.
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+    painter.drawPath(ContinuousRoundedRect::path(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius));
 }
 
 void FailureView::rebuild()

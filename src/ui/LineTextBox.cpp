@@ -1,12 +1,37 @@
 #include "ui/LineTextBox.h"
 
-#include "ui/SemanticStyle.h"
-
+#include <QApplication>
+#include <QFontDatabase>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
 #include <algorithm>
+
+namespace {
+
+// Black at 6 % over the window's colour.
+constexpr float tintOpacity = 0.06f;
+
+// The desktop's fixed-pitch font at 11 on the type scale whose body text is 13.
+QFont monospaced()
+{
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont body = QApplication::font();
+    if (body.pointSizeF() > 0)
+        fixed.setPointSizeF(body.pointSizeF() * 11 / 13);
+    else
+        fixed.setPixelSize(body.pixelSize() * 11 / 13);
+    return fixed;
+}
+
+QColor tinted(const QColor& under)
+{
+    const float kept = 1 - tintOpacity;
+    return QColor::fromRgbF(under.redF() * kept, under.greenF() * kept, under.blueF() * kept);
+}
+
+} // namespace
 
 LineTextBox::LineTextBox(QWidget* parent)
     : QPlainTextEdit(parent)
@@ -16,10 +41,10 @@ LineTextBox::LineTextBox(QWidget* parent)
     setUndoRedoEnabled(false);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setFont(SemanticStyle::monospaced());
-    QPalette tinted = palette();
-    tinted.setColor(QPalette::Base, SemanticStyle::boxBackground(tinted.color(QPalette::Window)));
-    setPalette(tinted);
+    setFont(monospaced());
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, tinted(colours.color(QPalette::Window)));
+    setPalette(colours);
 }
 
 void LineTextBox::showLines(const QStringList& lines, qsizetype appended)

@@ -2,8 +2,8 @@
 
 #include "core/AppModel.h"
 #include "ui/LineTextBox.h"
-#include "ui/SemanticStyle.h"
 #include "ui/SheetParts.h"
+#include "ui/TextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,7 +27,7 @@ LogView::LogView(AppModel& model, QWidget* parent)
     setWindowTitle(QStringLiteral("Log"));
     setFixedSize(600, 420);
     auto* title = new QLabel(QStringLiteral("Log"), this);
-    title->setFont(SemanticStyle::headline());
+    TextStyle::apply(title, TextStyle::Style::headline);
     m_box->setAccessibleName(QStringLiteral("Log"));
     QPushButton* copy = SheetParts::button(QStringLiteral("Copy"), QStringLiteral("Copy the log"), this);
     connect(copy, &QPushButton::clicked, this, [this] { m_model.copyLog(); });

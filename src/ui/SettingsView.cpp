@@ -4,8 +4,8 @@
 #include "core/ByteCount.h"
 #include "downloads/HostPlatform.h"
 #include "ui/FolderSizeProbe.h"
-#include "ui/SemanticStyle.h"
 #include "ui/SheetParts.h"
+#include "ui/TextStyle.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -58,7 +58,7 @@ SettingsView::SettingsView(AppModel& model, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Settings"));
     auto* title = new QLabel(QStringLiteral("Settings"), this);
-    title->setFont(SemanticStyle::title2());
+    SheetParts::makeSheetTitle(title);
     auto* options = new QFormLayout;
     options->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     options->addRow(QStringLiteral("Window"), makeWindowModeControl());

@@ -1,10 +1,21 @@
 #include "ui/SheetParts.h"
 
+#include "ui/TextStyle.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 namespace SheetParts {
+
+void makeSheetTitle(QLabel* title)
+{
+    TextStyle::apply(title, TextStyle::Style::title2);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+}
 
 QPushButton* button(const QString& text, const QString& accessibleName, QWidget* parent)
 {

@@ -4,12 +4,15 @@
 
 class QDialog;
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QWidget;
 
 // Pieces the sheets share: buttons that leave Return to the default button, and the sheets' sizing.
 namespace SheetParts {
 
+// The sheet's title: title-2 style, bold.
+void makeSheetTitle(QLabel* title);
 // A button that Return never presses, even while it has the focus: Return belongs to the sheet's default button.
 QPushButton* button(const QString& text, const QString& accessibleName, QWidget* parent);
 // The sheet's default button, pressed by Return; it closes the sheet.
