@@ -337,7 +337,10 @@ void TestAppModelPipeline::failureAtEachStep()
 
     model.play();
     QVERIFY(settles(model));
-    QCOMPARE(model.state(), AppState::needs(message));
+    // A cut may be told with the byte counts after "Connection closed".
+    QCOMPARE(model.state().kind, AppState::Kind::needs);
+    QVERIFY2(model.state().text.startsWith(message), qPrintable(model.state().text));
+    message = model.state().text;
     QCOMPARE(model.stepText(), stepText);
     QCOMPARE(model.progress(), std::nullopt);
     QCOMPARE(model.detail(), QString());

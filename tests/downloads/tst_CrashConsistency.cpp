@@ -224,12 +224,23 @@ QList<pid_t> childrenOf(pid_t process)
 }
 
 // The archive tools that killed drivers left running were adopted by this process; each ends by itself once it has
-// unpacked the rest, or given up on a folder removed under it.
+// unpacked the rest, or given up on a folder removed under it. True when it has ended, and is collected.
+bool collected(pid_t orphan)
+{
+    return ::waitpid(orphan, nullptr, WNOHANG) != 0;
+}
+
+void collectEndedOrphans()
+{
+    for (const pid_t orphan : childrenOf(::getpid()))
+        collected(orphan);
+}
+
 void waitForOrphans()
 {
     for (const pid_t orphan : childrenOf(::getpid())) {
         const Clock::time_point deadline = Clock::now() + 20s;
-        while (::waitpid(orphan, nullptr, WNOHANG) == 0) {
+        while (!collected(orphan)) {
             if (Clock::now() > deadline)
                 qFatal("the killed driver's child %d did not end", orphan);
             std::this_thread::sleep_for(2ms);
@@ -436,6 +447,7 @@ QString TestCrashConsistency::killAndCheck(const Installation& installation, con
             if (left.contains(name))
                 return context + ", left by an earlier kill and still there after the installation: " + name;
     discardDownloads();
+    collectEndedOrphans();
     return {};
 }
 

@@ -370,7 +370,9 @@ void TestEngineManager::failedInstallLosesNothing()
     m_server->serve(releases + "SHA512-SUMS.txt", list);
     m_server->serve(releases + zipName(), archive);
 
-    QCOMPARE(install().error, error);
+    // A cut may be told with the byte counts after "Connection closed".
+    const QString outcome = install().error;
+    QVERIFY2(outcome.startsWith(error), qPrintable(outcome));
     if (!replacesTheBuild)
         QCOMPARE(TestFiles::filesBelow(spec.folder()).values(), QList<QByteArray> { "previous build" });
     QCOMPARE(TestFiles::downloadFolders(), QStringList());

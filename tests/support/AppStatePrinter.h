@@ -2,13 +2,20 @@
 
 #include "core/AppState.h"
 
+#include <QString>
 #include <QTest>
 
-// Lets QCOMPARE print a state it found different, such as "needs: Connection closed".
-inline char* toString(const AppState& state)
+// A state as text, such as "ready" or "needs: Connection closed".
+inline QString describe(const AppState& state)
 {
     static const char* const names[]
         = { "downloading", "settingUp", "needs", "notDownloaded", "ready", "starting", "playing" };
-    const QByteArray name = names[static_cast<int>(state.kind)];
-    return QTest::toString(state.text.isEmpty() ? QString::fromLatin1(name) : name + ": " + state.text);
+    const QString name = QString::fromLatin1(names[static_cast<int>(state.kind)]);
+    return state.text.isEmpty() ? name : name + ": " + state.text;
+}
+
+// Lets QCOMPARE print a state it found different.
+inline char* toString(const AppState& state)
+{
+    return QTest::toString(describe(state));
 }
