@@ -5,6 +5,7 @@
 
 #include "Archives.h"
 #include "HttpTestServer.h"
+#include "Orphans.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "downloads/Paths.h"
@@ -18,15 +19,14 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <thread>
 #include <vector>
 
 #include <poll.h>
 #include <sys/inotify.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using Clock = std::chrono::steady_clock;
@@ -210,44 +210,6 @@ Snapshot snapshotOf(const Installation& installation)
     return { leftoversBeside(installation.destination), identityOf(installation.destination) };
 }
 
-QList<pid_t> childrenOf(pid_t process)
-{
-    QList<pid_t> children;
-    const QString tasks = QString("/proc/%1/task").arg(process);
-    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QByteArray listed = TestFiles::contentOf(tasks + '/' + task + "/children");
-        for (const QByteArray& child : listed.simplified().split(' '))
-            if (!child.isEmpty())
-                children.append(child.toInt());
-    }
-    return children;
-}
-
-// The archive tools that killed drivers left running were adopted by this process; each ends by itself once it has
-// unpacked the rest, or given up on a folder removed under it. True when it has ended, and is collected.
-bool collected(pid_t orphan)
-{
-    return ::waitpid(orphan, nullptr, WNOHANG) != 0;
-}
-
-void collectEndedOrphans()
-{
-    for (const pid_t orphan : childrenOf(::getpid()))
-        collected(orphan);
-}
-
-void waitForOrphans()
-{
-    for (const pid_t orphan : childrenOf(::getpid())) {
-        const Clock::time_point deadline = Clock::now() + 20s;
-        while (!collected(orphan)) {
-            if (Clock::now() > deadline)
-                qFatal("the killed driver's child %d did not end", orphan);
-            std::this_thread::sleep_for(2ms);
-        }
-    }
-}
-
 // Runs the driver to its end, or kills it by its process id at the given moment.
 Run runDriver(const Installation& installation, const KillMoment& killMoment = {})
 {
@@ -378,8 +340,8 @@ private:
 
 void TestCrashConsistency::initTestCase()
 {
-    // The archive tool that a killed driver leaves running becomes this process's child, so the test can wait for it.
-    QVERIFY(::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0);
+    // The archive tool that a killed driver leaves running unpacks on; the last installation starts after it ended.
+    Orphans::adopt();
 }
 
 void TestCrashConsistency::init()
@@ -447,7 +409,6 @@ QString TestCrashConsistency::killAndCheck(const Installation& installation, con
             if (left.contains(name))
                 return context + ", left by an earlier kill and still there after the installation: " + name;
     discardDownloads();
-    collectEndedOrphans();
     return {};
 }
 
@@ -491,7 +452,7 @@ void TestCrashConsistency::killedInstallLeavesNothingHalfInstalled()
     for (const QString& phase : phasesToHit)
         QVERIFY2(m_phases.contains(phase), qPrintable("no kill while " + phase));
 
-    waitForOrphans();
+    Orphans::waitForAll();
     const Run last = runDriver(installation);
     QVERIFY2(last.exitCode == 0, qPrintable(last.errors));
     QCOMPARE(differences(installation.files, TestFiles::filesBelow(installation.destination)), QString());
