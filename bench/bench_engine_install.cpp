@@ -2,6 +2,7 @@
 // EngineManager::install, against `curl -s -o`, `openssl dgst -sha512` and `bsdtar -x -f` on the same archive from the
 // same server, run in turn. Target: at most 1.10 times the three tools' total.
 
+#include "HttpTestServer.h"
 #include "downloads/CodeHost.h"
 #include "engine/EngineManager.h"
 #include "processes/Cancelled.h"
@@ -24,9 +25,6 @@
 #include <vector>
 
 #include <unistd.h>
-
-// The benchmark build has no test support library, so the loopback server is compiled in here.
-#include "../tests/support/HttpTestServer.cpp"
 
 namespace {
 
