@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 using TextStyle::Style;
@@ -58,14 +57,6 @@ ContentView::ContentView(AppModel& model, QWidget* parent)
 void ContentView::focusPlayArea()
 {
     m_playArea->focusButton();
-}
-
-int ContentView::contentHeight(int width) const
-{
-    const auto* scroller = findChild<QScrollArea*>("contentScroller");
-    const int columnWidth = width - scroller->verticalScrollBar()->sizeHint().width();
-    const QLayout* column = m_column->layout();
-    return column->hasHeightForWidth() ? column->totalHeightForWidth(columnWidth) : column->totalSizeHint().height();
 }
 
 QWidget* ContentView::makeThreeDHint()

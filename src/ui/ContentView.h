@@ -18,8 +18,6 @@ public:
 
     // Play, or Stop while the game runs, takes the keyboard focus.
     void focusPlayArea();
-    // The height the column needs at the given width, to open the window without scrolling where the screen allows.
-    int contentHeight(int width) const;
 
 private:
     template<class Sheet> void openSheet(QPointer<QDialog>& sheet);
