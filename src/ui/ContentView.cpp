@@ -25,7 +25,6 @@ ContentView::ContentView(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_column(new QWidget)
-    , m_playArea(new PlayArea(model, m_column))
 {
     auto* column = new QVBoxLayout(m_column);
     column->setContentsMargins(24, 24, 24, 24);
@@ -35,6 +34,8 @@ ContentView::ContentView(AppModel& model, QWidget* parent)
     column->addWidget(new ControlsBox(model, m_column));
     column->addWidget(makeThreeDHint());
     column->addWidget(new StatusView(model, m_column));
+    // Made here, in its place from top to bottom, which is also the order Tab follows.
+    m_playArea = new PlayArea(model, m_column);
     column->addWidget(m_playArea);
     column->addWidget(new FailureView(model, m_column));
     column->addWidget(makeBottomRow());

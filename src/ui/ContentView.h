@@ -30,7 +30,7 @@ private:
 
     AppModel& m_model;
     QWidget* m_column;
-    PlayArea* m_playArea;
+    PlayArea* m_playArea = nullptr;
     // Each sheet while it is shown.
     QPointer<QDialog> m_log;
     QPointer<QDialog> m_settings;
