@@ -42,7 +42,6 @@ ContentView::ContentView(AppModel& model, QWidget* parent)
     column->addStretch();
 
     auto* scroller = new QScrollArea(this);
-    scroller->setObjectName("contentScroller");
     scroller->setWidget(m_column);
     scroller->setWidgetResizable(true);
     scroller->setFrameShape(QFrame::NoFrame);
