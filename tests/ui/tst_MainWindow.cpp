@@ -167,6 +167,14 @@ void TestMainWindow::tabReachesEveryButton()
     } else {
         open.model->play();
         QTRY_VERIFY_WITH_TIMEOUT(open.model->failure().has_value(), 10000);
+        // The failure panel shows itself at its next frame.
+        const auto copy = [&open] {
+            for (const QAbstractButton* button : open.window->findChildren<QAbstractButton*>())
+                if (button->text() == "Copy" && button->isVisibleTo(open.window.get()))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(copy());
     }
     QList<QAbstractButton*> reachable;
     for (QAbstractButton* button : open.window->findChildren<QAbstractButton*>())
