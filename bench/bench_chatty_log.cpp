@@ -2,11 +2,13 @@
 // for 10 s feeds the model's log through its line sink, run as the game is run. A 1 ms timer samples the event
 // loop. Targets: no gap over 50 ms, the 99th-percentile gap at most one frame (16 ms); every line reaches the log,
 // and the sheet ends showing the log's last 5000 lines.
-// For comparison the same flood is run against a box that is given its whole text anew on every frame.
+// For comparison the same flood is run against a text editor box that is given its whole text anew on every frame,
+// which lays out every line it is given.
 
 #include "core/AppModel.h"
 #include "core/Desktop.h"
 #include "ui/FrameThrottle.h"
+#include "ui/LineListView.h"
 #include "ui/LogView.h"
 
 #include <QApplication>
@@ -220,17 +222,17 @@ int main(int argc, char** argv)
         sheet.open();
         const Figures figures = flood(model);
         report("log sheet open", figures);
-        const auto* box = sheet.findChild<QPlainTextEdit*>();
+        const auto* box = sheet.findChild<LineListView*>();
         holds &= check("every line reached the log", figures.linesLogged == totalLines);
         holds &= check("the log holds the last 5000 lines, in order", model.log().lines() == tail);
-        holds &= check("the sheet shows them", box->toPlainText() == tail.join(u'\n'));
+        holds &= check("the sheet shows them", box->lines() == tail);
         holds &= check("longest gap at most 50 ms", figures.longestMs <= 50);
         holds &= check("99th-percentile gap at most 16 ms", figures.p99Ms <= 16);
     }
     {
         AppModel model(desktop);
         WholeTextBox box(model);
-        report("whole text anew each frame", flood(model));
+        report("text editor, whole text each frame", flood(model));
     }
     return holds ? 0 : 1;
 }

@@ -9,11 +9,21 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
-class QNetworkReply;
+#include <exception>
+#include <functional>
+#include <optional>
 
-// Fetches files over HTTP(S), one transfer at a time, streaming each body to disk as it arrives.
+class PartialDownload;
+class QNetworkReply;
+class QNetworkRequest;
+
+// Fetches files over HTTP(S), one transfer at a time, streaming each body to disk as it arrives. A transfer that
+// fails in a way a later one may mend is tried again after the waits of DownloadTimings, and a download resumes what
+// an earlier transfer of the same address left beside its destination (see PartialDownload). The desktop's proxy
+// settings apply to every transfer.
 class FileDownloader : public QObject
 {
     Q_OBJECT
@@ -23,32 +33,53 @@ public:
 
     // Set by the owner before each download; called on the main thread.
     void setOnProgress(ProgressCallback onProgress);
+    // Told, before each wait, what failed and when the next attempt follows.
+    void setOnRetry(LineCallback onRetry);
 
+    // Whether a file of the kind downloaded is whole, judged from its content.
+    using WholenessCheck = std::function<bool(const QString& file)>;
+
+    struct Downloaded
+    {
+        // Whether the file begins with bytes kept from an earlier transfer.
+        bool resumed = false;
+    };
     // Fetches `from` into the file `to`, whose folder must exist; returns once the file is in place. The file is
-    // replaced only by a complete download with status 200. Throws PlatformError for a failed or cancelled transfer
-    // (with its network error code) or when the file cannot be written, and SetupError for any other final status.
-    QCoro::Task<> download(QUrl from, QString to);
+    // replaced only by a complete download. The bytes received so far are kept beside it while the server allows the
+    // rest to be asked for later, and removed otherwise. A body whose length the server did not announce is complete
+    // only when `isWhole` (if given) says so: Qt 6.4 ends some chunked bodies cut before their last chunk as if they
+    // were whole. Throws PlatformError for a failed or cancelled transfer (with its network error code) or when the
+    // file cannot be written, SetupError for a disk without room for the announced length or that fills up (the bytes
+    // are then removed), and HttpStatusError for any other final status.
+    QCoro::Task<Downloaded> download(QUrl from, QString to, WholenessCheck isWhole = {});
 
     struct Fetched
     {
         int status = 0;
         QByteArray body;
     };
-    // One plain GET with the whole (small) body in memory, no progress. Throws PlatformError for a failed or
-    // cancelled transfer; any HTTP status is returned.
+    // One GET with the whole (small) body in memory, no progress. Throws PlatformError for a failed or cancelled
+    // transfer; any HTTP status is returned.
     QCoro::Task<Fetched> fetch(QUrl from);
 
-    // Ends the current transfer with OperationCanceledError; does nothing when idle.
+    // Ends the current transfer, or the wait before the next attempt, with OperationCanceledError; does nothing when
+    // idle.
     void cancel();
 
     // Bytes per second, with the elapsed time raised to at least a millisecond so that an early report stays finite.
     static double speed(qint64 bytes, qint64 elapsedNanoseconds);
 
 private:
-    QNetworkReply* get(const QUrl& from);
-    void reportProgress(qint64 received, qint64 expected, const QElapsedTimer& clock) const;
+    QCoro::Task<> transfer(QUrl from, PartialDownload& partial, WholenessCheck isWhole);
+    QCoro::Task<Fetched> fetchOnce(QUrl from);
+    QCoro::Task<> waitOrRethrow(int attempt, std::optional<QString> reason, std::exception_ptr failure);
+    QNetworkReply* get(QNetworkRequest request);
+    void reportProgress(qint64 received, qint64 expected, double bytesPerSecond) const;
 
     QNetworkAccessManager m_network;
     QPointer<QNetworkReply> m_current;
+    QTimer m_retryWait;
+    bool m_cancelRequested = false;
     ProgressCallback m_onProgress;
+    LineCallback m_onRetry;
 };

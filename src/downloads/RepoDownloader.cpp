@@ -1,9 +1,9 @@
 #include "downloads/RepoDownloader.h"
 
 #include "downloads/AddonPath.h"
+#include "downloads/DownloadTarget.h"
 #include "downloads/Paths.h"
 #include "downloads/StagingFolder.h"
-#include "downloads/TemporaryFolder.h"
 #include "downloads/Tools.h"
 #include "processes/Cancelled.h"
 #include "processes/SetupError.h"
@@ -12,6 +12,9 @@
 #include <QDir>
 
 namespace {
+
+// A name, not a temporary in the awaited call: g++ 12 destroys such an argument of a co_await expression twice.
+const FileDownloader::WholenessCheck isWholeZip = Tools::endsWithEndRecord;
 
 bool holdsEntries(const QString& folder)
 {
@@ -38,17 +41,16 @@ QCoro::Task<QString> RepoDownloader::installGame(ProgressCallback progress)
     const QUrl address = m_codeHost.gameArchive();
     if (!address.isValid())
         throw SetupError(QStringLiteral("Internal error: bad download address."));
-    const TemporaryFolder work;
-    const QString archive = work.filePath(QStringLiteral("game.zip"));
+    const DownloadTarget archive(address);
     m_downloader.setOnProgress(std::move(progress));
-    co_await m_downloader.download(address, archive);
+    co_await m_downloader.download(address, archive.path(), isWholeZip);
     if (m_cancelRequested)
         throw Cancelled();
 
     const QString game = Paths::root() + QStringLiteral("/Game");
-    Tools::checkComplete(archive);
+    Tools::checkComplete(archive.path());
     StagingFolder staging(game);
-    co_await Tools::unzip(archive, staging.path());
+    co_await Tools::unzip(archive.path(), staging.path());
     staging.commit();
     const std::optional<QString> project = ProjectInspector::findProject(game);
     if (!project)
@@ -69,6 +71,11 @@ QCoro::Task<> RepoDownloader::fetchSubmodules(ProjectInfo info, ProgressCallback
     }
 }
 
+void RepoDownloader::setOnRetry(LineCallback onRetry)
+{
+    m_downloader.setOnRetry(std::move(onRetry));
+}
+
 void RepoDownloader::cancel()
 {
     m_cancelRequested = true;
@@ -82,15 +89,14 @@ QCoro::Task<> RepoDownloader::fetchSubmodule(Submodule submodule, QString target
     if (!address)
         throw unsupportedAddon(submodule);
     log(QStringLiteral("Fetching add-on ") + submodule.path);
-    const TemporaryFolder work;
-    const QString archive = work.filePath(QStringLiteral("sub.zip"));
+    const DownloadTarget archive(*address);
     m_downloader.setOnProgress(std::move(progress));
-    co_await m_downloader.download(*address, archive);
+    co_await m_downloader.download(*address, archive.path(), isWholeZip);
 
-    Tools::checkComplete(archive);
+    Tools::checkComplete(archive.path());
     // Unpacked beside its place, so that the add-on moves in whole and within one disk.
     StagingFolder staging(target);
-    co_await Tools::unzip(archive, staging.path());
+    co_await Tools::unzip(archive.path(), staging.path());
     const QStringList entries
         = QDir(staging.path())
               .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);

@@ -22,6 +22,8 @@ public:
     // Fetches each declared add-on whose folder is missing or empty; those already in place stay when a later one
     // fails. Throws SetupError or the download's errors.
     QCoro::Task<> fetchSubmodules(ProjectInfo info, ProgressCallback progress, LineCallback log);
+    // Told of every retry of a transfer, before its wait.
+    void setOnRetry(LineCallback onRetry);
     // Ends a running download at once, and the game's installation at its next step.
     void cancel();
 

@@ -1,12 +1,16 @@
 #include "downloads/Tools.h"
 
+#include "downloads/DiskSpace.h"
 #include "downloads/FileSystem.h"
+#include "downloads/ZipDirectory.h"
 #include "processes/ManagedProcess.h"
 #include "processes/PlatformError.h"
 #include "processes/SetupError.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace Tools {
 
@@ -18,22 +22,21 @@ QString archiveTool(const HostPlatform& platform)
                                                   : QStringLiteral("/usr/bin/bsdtar");
 }
 
-// The end-of-central-directory record: its signature, then 16 bytes, then the length of the comment that ends the file.
-constexpr QByteArrayView endRecordSignature("PK\x05\x06", 4);
-constexpr qsizetype endRecordSize = 22;
-constexpr qsizetype longestComment = 0xFFFF;
-
-bool endsWithEndRecord(QByteArrayView tail)
+// bsdtar runs under C.UTF-8, so its reason for a write that found the disk full reads like this.
+bool reportsFullDisk(const QStringList& output)
 {
-    for (qsizetype at = tail.size() - endRecordSize; at >= 0; --at) {
-        if (tail.sliced(at, endRecordSignature.size()) != endRecordSignature)
-            continue;
-        const auto low = static_cast<unsigned char>(tail[at + 20]);
-        const auto high = static_cast<unsigned char>(tail[at + 21]);
-        if (at + endRecordSize + (high << 8 | low) == tail.size())
-            return true;
-    }
-    return false;
+    return std::any_of(output.cbegin(), output.cend(),
+                       [](const QString& line) { return line.contains(QLatin1String("No space left on device")); });
+}
+
+// The end of the archive that its closing record lies in; nothing when the file cannot be read.
+std::optional<QByteArray> tailOf(QFile& file)
+{
+    const qint64 tailSize = ZipDirectory::tailLength(file.size());
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(file.size() - tailSize))
+        return std::nullopt;
+    const QByteArray tail = file.read(tailSize);
+    return tail.size() == tailSize ? std::optional(tail) : std::nullopt;
 }
 
 } // namespace
@@ -61,25 +64,38 @@ QString incompleteArchive()
 void checkComplete(const QString& archive)
 {
     QFile file(archive);
-    const qint64 tailSize = std::min(file.size(), endRecordSize + longestComment);
-    QByteArray tail;
-    if (file.open(QIODevice::ReadOnly) && file.seek(file.size() - tailSize))
-        tail = file.read(tailSize);
-    if (!file.isOpen() || tail.size() != tailSize)
+    const std::optional<QByteArray> tail = tailOf(file);
+    if (!tail)
         throw PlatformError(QStringLiteral("Could not read \"%1\": %2").arg(archive, file.errorString()));
-    if (!endsWithEndRecord(tail))
+    if (!ZipDirectory::endsWithEndRecord(*tail))
         throw SetupError(incompleteArchive());
+}
+
+bool endsWithEndRecord(const QString& archive)
+{
+    QFile file(archive);
+    const std::optional<QByteArray> tail = tailOf(file);
+    return tail && ZipDirectory::endsWithEndRecord(*tail);
 }
 
 QCoro::Task<> unzip(QString archive, QString destination)
 {
     const HostPlatform platform = HostPlatform::current();
     FileSystem::createFolder(destination);
+    // An archive whose directory cannot be read is left to the tool, which tells what is wrong with it.
+    const qint64 needed = ZipDirectory::unpackedSize(archive).value_or(0);
+    DiskSpace::require(needed, destination);
     const UnzipCommand command = unzipCommand(platform, archive, destination);
-    ManagedProcess tool(command.program, command.arguments, [](const QString&) {});
+    QStringList output;
+    ManagedProcess tool(command.program, command.arguments, [&output](const QString& line) { output.append(line); });
     for (const auto& [name, value] : command.environment)
         tool.addEnvironment(name, value);
     const int status = co_await tool.run();
+    if (status != 0 && reportsFullDisk(output)) {
+        // What was unpacked goes, so the disk is not left full.
+        FileSystem::removeTree(destination);
+        throw SetupError(DiskSpace::shortage(needed, DiskSpace::freeBytes(destination), destination));
+    }
     if (status != 0)
         throw SetupError(unzipFailure(platform, status));
 }

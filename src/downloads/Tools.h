@@ -29,11 +29,15 @@ QString unzipFailure(const HostPlatform& platform, int status);
 // where nothing could tell is caught here, since the archive tool would unpack the entries it finds and succeed.
 // Throws PlatformError when the file cannot be read.
 void checkComplete(const QString& archive);
+// The same judgement without the errors: false for a file that cannot be read.
+bool endsWithEndRecord(const QString& archive);
 QString incompleteArchive();
 
 // Unpacks the zip into the destination, which is created first; files already there stay unless the archive
 // replaces them. Throws PlatformError when the folder cannot be made or the tool cannot start, SetupError when
-// the tool fails.
+// the tool fails. The disk must have room for the entries the zip's directory lists (see ZipDirectory), or it
+// fails at once with the disk-space sentence; a disk that fills up meanwhile fails with it too, and the
+// destination is then removed with everything in it.
 QCoro::Task<> unzip(QString archive, QString destination);
 
 } // namespace Tools

@@ -1,7 +1,7 @@
 #include "engine/EngineManager.h"
 
+#include "downloads/DownloadTarget.h"
 #include "downloads/StagingFolder.h"
-#include "downloads/TemporaryFolder.h"
 #include "downloads/Tools.h"
 #include "processes/Cancelled.h"
 #include "processes/ManagedProcess.h"
@@ -21,6 +21,9 @@
 #include <memory>
 
 namespace {
+
+// A name, not a temporary in the awaited call: g++ 12 destroys such an argument of a co_await expression twice.
+const FileDownloader::WholenessCheck isWholeZip = Tools::endsWithEndRecord;
 
 constexpr qint64 hashChunk = 4 * 1024 * 1024;
 
@@ -173,19 +176,21 @@ QCoro::Task<QString> EngineManager::install(EngineSpec spec, ProgressCallback pr
         throw SetupError(QStringLiteral("Internal error: bad engine address."));
     const QString expected = co_await fetchExpectedDigest(spec, zipName);
 
-    const TemporaryFolder work;
-    const QString archive = work.filePath(QStringLiteral("godot.zip"));
+    const DownloadTarget archive(archiveAddress);
     m_downloader.setOnProgress(std::move(progress));
-    co_await m_downloader.download(archiveAddress, archive);
+    co_await downloadVerified(archiveAddress, archive.path(), expected, spec, status, log);
     throwIfCancelled();
-    co_await verify(archive, expected, status, log);
-    throwIfCancelled();
-    co_await unpack(archive, spec, status, log);
+    co_await unpack(archive.path(), spec, status, log);
 
     const std::optional<QString> program = binary(spec);
     if (!program)
         throw SetupError(QStringLiteral("The Godot engine was unpacked but its program was not found inside."));
     co_return *program;
+}
+
+void EngineManager::setOnRetry(LineCallback onRetry)
+{
+    m_downloader.setOnRetry(std::move(onRetry));
 }
 
 void EngineManager::cancel()
@@ -210,17 +215,34 @@ QCoro::Task<QString> EngineManager::fetchExpectedDigest(EngineSpec spec, QString
     co_return *digest;
 }
 
-QCoro::Task<> EngineManager::verify(QString archive, QString expected, StatusCallback status, LineCallback log)
+QCoro::Task<> EngineManager::downloadVerified(QUrl address, QString archive, QString expected, EngineSpec spec,
+                                              StatusCallback status, LineCallback log)
+{
+    const FileDownloader::Downloaded downloaded = co_await m_downloader.download(address, archive, isWholeZip);
+    throwIfCancelled();
+    bool matches = co_await matchesDigest(archive, expected, status);
+    if (!matches && downloaded.resumed) {
+        // The bytes kept from an earlier transfer may be what is wrong; the whole file, fetched anew, decides.
+        log(QStringLiteral("The resumed download did not match the official checksum; downloading all of it again."));
+        status(QStringLiteral("Downloading Godot ") + spec.version);
+        co_await m_downloader.download(address, archive, isWholeZip);
+        throwIfCancelled();
+        matches = co_await matchesDigest(archive, expected, status);
+    }
+    if (!matches)
+        throw SetupError(QStringLiteral("The engine download did not match its official checksum, so it was thrown "
+                                        "away. Please try again."));
+    log(QStringLiteral("Checksum (SHA-512) matches the official list."));
+}
+
+QCoro::Task<bool> EngineManager::matchesDigest(QString archive, QString expected, StatusCallback status)
 {
     status(QStringLiteral("Checking the download"));
     // Hashing hundreds of megabytes takes a while: a worker thread does it while the window stays responsive.
     const Digest digest = co_await QtConcurrent::run(digestOf, archive);
     if (!digest.error.isEmpty())
         throw PlatformError(digest.error);
-    if (digest.hex != expected)
-        throw SetupError(QStringLiteral("The engine download did not match its official checksum, so it was thrown "
-                                        "away. Please try again."));
-    log(QStringLiteral("Checksum (SHA-512) matches the official list."));
+    co_return digest.hex == expected;
 }
 
 QCoro::Task<> EngineManager::unpack(QString archive, EngineSpec spec, StatusCallback status, LineCallback log)

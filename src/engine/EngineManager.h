@@ -31,14 +31,19 @@ public:
     static std::optional<QString> expectedDigest(const QByteArray& checksumList, const QString& zipName);
 
     // Fetches the checksum list, downloads the build's archive, verifies it, unpacks it into the build's folder and
-    // returns its program. Throws SetupError, the download's errors, or Cancelled.
+    // returns its program. An archive that fails verification after a resumed download is downloaded once more from
+    // its start before the mismatch is reported. Throws SetupError, the download's errors, or Cancelled.
     QCoro::Task<QString> install(EngineSpec spec, ProgressCallback progress, StatusCallback status, LineCallback log);
+    // Told of every retry of a transfer, before its wait.
+    void setOnRetry(LineCallback onRetry);
     // Ends a running install: its transfer at once, otherwise at its next step.
     void cancel();
 
 private:
     QCoro::Task<QString> fetchExpectedDigest(EngineSpec spec, QString zipName);
-    QCoro::Task<> verify(QString archive, QString expected, StatusCallback status, LineCallback log);
+    QCoro::Task<> downloadVerified(QUrl address, QString archive, QString expected, EngineSpec spec,
+                                   StatusCallback status, LineCallback log);
+    QCoro::Task<bool> matchesDigest(QString archive, QString expected, StatusCallback status);
     QCoro::Task<> unpack(QString archive, EngineSpec spec, StatusCallback status, LineCallback log);
     void throwIfCancelled() const;
 

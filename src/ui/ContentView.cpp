@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 using TextStyle::Style;
@@ -26,7 +25,6 @@ ContentView::ContentView(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_column(new QWidget)
-    , m_playArea(new PlayArea(model, m_column))
 {
     auto* column = new QVBoxLayout(m_column);
     column->setContentsMargins(24, 24, 24, 24);
@@ -36,13 +34,14 @@ ContentView::ContentView(AppModel& model, QWidget* parent)
     column->addWidget(new ControlsBox(model, m_column));
     column->addWidget(makeThreeDHint());
     column->addWidget(new StatusView(model, m_column));
+    // Made here, in its place from top to bottom, which is also the order Tab follows.
+    m_playArea = new PlayArea(model, m_column);
     column->addWidget(m_playArea);
     column->addWidget(new FailureView(model, m_column));
     column->addWidget(makeBottomRow());
     column->addStretch();
 
     auto* scroller = new QScrollArea(this);
-    scroller->setObjectName("contentScroller");
     scroller->setWidget(m_column);
     scroller->setWidgetResizable(true);
     scroller->setFrameShape(QFrame::NoFrame);
@@ -58,14 +57,6 @@ ContentView::ContentView(AppModel& model, QWidget* parent)
 void ContentView::focusPlayArea()
 {
     m_playArea->focusButton();
-}
-
-int ContentView::contentHeight(int width) const
-{
-    const auto* scroller = findChild<QScrollArea*>("contentScroller");
-    const int columnWidth = width - scroller->verticalScrollBar()->sizeHint().width();
-    const QLayout* column = m_column->layout();
-    return column->hasHeightForWidth() ? column->totalHeightForWidth(columnWidth) : column->totalSizeHint().height();
 }
 
 QWidget* ContentView::makeThreeDHint()

@@ -18,8 +18,6 @@ public:
 
     // Play, or Stop while the game runs, takes the keyboard focus.
     void focusPlayArea();
-    // The height the column needs at the given width, to open the window without scrolling where the screen allows.
-    int contentHeight(int width) const;
 
 private:
     template<class Sheet> void openSheet(QPointer<QDialog>& sheet);
@@ -32,7 +30,7 @@ private:
 
     AppModel& m_model;
     QWidget* m_column;
-    PlayArea* m_playArea;
+    PlayArea* m_playArea = nullptr;
     // Each sheet while it is shown.
     QPointer<QDialog> m_log;
     QPointer<QDialog> m_settings;

@@ -2,7 +2,7 @@
 
 #include "core/AppModel.h"
 #include "ui/ContinuousRoundedRect.h"
-#include "ui/LineTextBox.h"
+#include "ui/LineListView.h"
 #include "ui/SystemColor.h"
 #include "ui/TextStyle.h"
 
@@ -22,7 +22,7 @@ FailureView::FailureView(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_summary(new QLabel(this))
-    , m_box(new LineTextBox(this))
+    , m_box(new LineListView(this))
     , m_throttle([this] { rebuild(); })
 {
     TextStyle::apply(m_summary, TextStyle::Style::callout);

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class AppModel;
-class LineTextBox;
+class LineListView;
 class QLabel;
 
 // The main window's panel with the last failure report: the summary, the game's last lines and a Copy button.
@@ -24,6 +24,6 @@ private:
 
     AppModel& m_model;
     QLabel* m_summary;
-    LineTextBox* m_box;
+    LineListView* m_box;
     FrameThrottle m_throttle;
 };

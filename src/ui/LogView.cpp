@@ -1,7 +1,7 @@
 #include "ui/LogView.h"
 
 #include "core/AppModel.h"
-#include "ui/LineTextBox.h"
+#include "ui/LineListView.h"
 #include "ui/SheetParts.h"
 #include "ui/TextStyle.h"
 
@@ -21,7 +21,7 @@ const QString emptyLog = QStringLiteral("Nothing yet.");
 LogView::LogView(AppModel& model, QWidget* parent)
     : QDialog(parent)
     , m_model(model)
-    , m_box(new LineTextBox(this))
+    , m_box(new LineListView(this))
     , m_throttle([this] { rebuild(); })
 {
     setWindowTitle(QStringLiteral("Log"));

@@ -5,7 +5,7 @@
 #include <QDialog>
 
 class AppModel;
-class LineTextBox;
+class LineListView;
 
 // The log sheet: the launcher's whole log, selectable, with Copy and Close (the default button).
 // Opened window-modal over the main window with open(). However fast lines arrive, its text is rebuilt at most once
@@ -24,7 +24,7 @@ private:
     void rebuild();
 
     AppModel& m_model;
-    LineTextBox* m_box;
+    LineListView* m_box;
     FrameThrottle m_throttle;
     // The log's change notices since the last rebuild; each append is one.
     qsizetype m_changes = 0;

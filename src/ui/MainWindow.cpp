@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QScreen>
 #include <QSessionManager>
 #include <QVBoxLayout>
 
@@ -21,7 +20,6 @@ MainWindow::MainWindow(AppModel& model, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_content);
     addQuitShortcut();
-    sizeToContent();
 }
 
 void MainWindow::addQuitShortcut()
@@ -36,16 +34,6 @@ void MainWindow::addQuitShortcut()
     // Closing is what asks: the shortcut and the window's close button take the same road.
     connect(quit, &QAction::triggered, this, &QWidget::close);
     addAction(quit);
-}
-
-// Tall enough for the whole column where the screen allows it, and never below the minimum.
-void MainWindow::sizeToContent()
-{
-    const int width = minimumContentSize.width();
-    int height = std::max(minimumContentSize.height(), m_content->contentHeight(width));
-    if (const QScreen* screen = this->screen())
-        height = std::min(height, std::max(minimumContentSize.height(), screen->availableSize().height()));
-    resize(width, height);
 }
 
 bool MainWindow::confirmQuit()

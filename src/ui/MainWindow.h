@@ -29,7 +29,6 @@ protected:
 
 private:
     void addQuitShortcut();
-    void sizeToContent();
 
     AppModel& m_model;
     ContentView* m_content;

@@ -45,7 +45,6 @@ PlayArea::PlayArea(AppModel& model, QWidget* parent)
     m_stop->setFixedSize(stopSize);
     m_downloadNote->setObjectName("downloadNote");
     m_downloadNote->setAlignment(Qt::AlignHCenter);
-    m_downloadNote->setWordWrap(true);
     TextStyle::apply(m_downloadNote, Style::caption);
     TextStyle::makeSecondary(m_downloadNote);
 
@@ -69,9 +68,13 @@ void PlayArea::focusButton()
 
 void PlayArea::showModel()
 {
+    // The button that takes the other's place takes its keyboard focus too.
+    const bool focused = m_play->hasFocus() || m_stop->hasFocus();
     const bool running = m_model.gameRunning();
     m_play->setVisible(!running);
     m_play->setEnabled(!m_model.canCancel() && !running);
     m_stop->setVisible(running);
     m_downloadNote->setVisible(m_model.state().is(AppState::Kind::notDownloaded));
+    if (focused)
+        focusButton();
 }

@@ -50,10 +50,11 @@ SettingsView::SettingsView(AppModel& model, QWidget* parent)
     , m_model(model)
     , m_windowMode(new QButtonGroup(this))
     , m_resolution(makeResolutionControl())
-    , m_update(maintenanceButton(QStringLiteral("Update the game (download again, keep saves)"), &AppModel::updateGame))
-    , m_reinstall(maintenanceButton(QStringLiteral("Reinstall (game and engine)"), &AppModel::reinstall))
+    , m_update(maintenanceButton(QStringLiteral("Update the game (download again, keep saves)"),
+                                 [this] { m_model.updateGame(); }))
+    , m_reinstall(maintenanceButton(QStringLiteral("Reinstall (game and engine)"), [this] { m_model.reinstall(); }))
     // Until the first measurement, which takes a moment, the size is not known yet.
-    , m_remove(maintenanceButton(removeText(QStringLiteral("…")), &AppModel::removeEverything))
+    , m_remove(maintenanceButton(removeText(QStringLiteral("…")), [this] { m_model.removeEverything(); }))
     , m_folderSize(new FolderSizeProbe(this))
 {
     setWindowTitle(QStringLiteral("Settings"));
@@ -136,12 +137,12 @@ QComboBox* SettingsView::makeResolutionControl()
     return control;
 }
 
-QPushButton* SettingsView::maintenanceButton(const QString& text, void (AppModel::*action)())
+QPushButton* SettingsView::maintenanceButton(const QString& text, std::function<void()> action)
 {
     QPushButton* made = SheetParts::button(text, text, this);
     // The action first: the remove confirmation is answered while the sheet is still open.
-    connect(made, &QPushButton::clicked, this, [this, action] {
-        (m_model.*action)();
+    connect(made, &QPushButton::clicked, this, [this, action = std::move(action)] {
+        action();
         accept();
     });
     return made;

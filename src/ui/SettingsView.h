@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class AppModel;
 class FolderSizeProbe;
@@ -22,7 +23,7 @@ protected:
 private:
     QWidget* makeWindowModeControl();
     QComboBox* makeResolutionControl();
-    QPushButton* maintenanceButton(const QString& text, void (AppModel::*action)());
+    QPushButton* maintenanceButton(const QString& text, std::function<void()> action);
     void showWindowMode();
     void showResolution();
     void enableMaintenance();

@@ -28,7 +28,6 @@ QLabel* centredLine(QWidget* parent, const char* name, Style style)
     auto* line = new QLabel(parent);
     line->setObjectName(name);
     line->setAlignment(Qt::AlignHCenter);
-    line->setWordWrap(true);
     line->setTextFormat(Qt::PlainText);
     TextStyle::apply(line, style);
     return line;
@@ -58,6 +57,9 @@ StatusView::StatusView(AppModel& model, QWidget* parent)
     TextStyle::makeSecondary(m_detail);
     m_cancel->setObjectName("cancelButton");
     m_cancel->setAccessibleName(QStringLiteral("Cancel"));
+    // The texts that can run long: the step and what went wrong.
+    m_step->setWordWrap(true);
+    m_needs->setWordWrap(true);
     TextStyle::setTextColor(m_needs, SystemColor::red());
     m_playing->setText(QStringLiteral("The game is open in its own window."));
     TextStyle::makeSecondary(m_playing);

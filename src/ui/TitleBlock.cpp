@@ -32,10 +32,11 @@ TitleBlock::TitleBlock(AppModel& model, QWidget* parent)
     column->setSpacing(4);
     for (QLabel* line : { m_name, m_tagline, m_licence }) {
         line->setAlignment(Qt::AlignHCenter);
-        line->setWordWrap(true);
         line->setTextFormat(Qt::PlainText);
         column->addWidget(line);
     }
+    // Only the tagline runs to several lines.
+    m_tagline->setWordWrap(true);
     connect(&m_model, &AppModel::infoChanged, this, &TitleBlock::showProject);
     showProject();
 }

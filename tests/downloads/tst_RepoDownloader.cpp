@@ -156,9 +156,9 @@ void TestRepoDownloader::failedGameDownloadLosesNothing_data()
                          << "SetupError: The server answered with status 500 for 127.0.0.1.";
     QTest::newRow("cut with a length") << Route { .body = archive, .closeAfter = half } << cut;
     QTest::newRow("cut chunked") << Route { .body = archive, .framing = Framing::Chunked, .closeAfter = half } << cut;
+    // Without a length, only the zip's own end tells a cut from the end of the body.
     QTest::newRow("cut without length or chunks")
-        << Route { .body = archive, .framing = Framing::UntilClose, .closeAfter = half }
-        << "SetupError: The download is incomplete or damaged, so it was not unpacked. Please try again.";
+        << Route { .body = archive, .framing = Framing::UntilClose, .closeAfter = half } << cut;
     QTest::newRow("a web page instead of a zip")
         << Route { .body = "<html>Rate limited</html>\n" }
         << "SetupError: The download is incomplete or damaged, so it was not unpacked. Please try again.";

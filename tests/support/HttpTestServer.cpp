@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -31,6 +32,14 @@ struct Request
 {
     QString path;
     HttpTestServer::Headers headers;
+
+    QByteArray header(const QByteArray& name) const
+    {
+        for (const auto& [key, value] : headers)
+            if (key.compare(name, Qt::CaseInsensitive) == 0)
+                return value;
+        return {};
+    }
 };
 
 Request parseRequest(const QByteArray& head)
@@ -51,8 +60,12 @@ QByteArray reasonPhrase(int status)
     switch (status) {
     case 200:
         return "OK";
+    case 206:
+        return "Partial Content";
     case 302:
         return "Found";
+    case 416:
+        return "Range Not Satisfiable";
     case 404:
         return "Not Found";
     default:
@@ -73,11 +86,70 @@ QByteArray framingHeader(HttpTestServer::Framing framing, qint64 bodySize)
     return {};
 }
 
-QByteArray responseHead(const HttpTestServer::Route& route, qint64 bodySize)
+// What one request gets: the route's status and whole body, or a part of it for a range.
+struct Answer
 {
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + reasonPhrase(route.status) + "\r\n";
-    head += "Connection: close\r\n" + framingHeader(route.framing, bodySize);
-    for (const auto& [name, value] : route.headers)
+    int status = 200;
+    qint64 start = 0;
+    qint64 length = 0;
+    HttpTestServer::Headers headers;
+};
+
+// The N of "bytes=N-"; the other forms of a range are not served.
+std::optional<qint64> rangeStart(const QByteArray& range)
+{
+    if (!range.startsWith("bytes=") || !range.endsWith('-'))
+        return std::nullopt;
+    bool number = false;
+    const qint64 start = range.mid(6, range.size() - 7).toLongLong(&number);
+    return number && start >= 0 ? std::optional(start) : std::nullopt;
+}
+
+bool ifRangeHolds(const HttpTestServer::Route& route, const Request& request)
+{
+    const QByteArray ifRange = request.header("If-Range");
+    return !route.checksIfRange || ifRange.isEmpty() || (!route.etag.isEmpty() && ifRange == route.etag)
+        || (!route.lastModified.isEmpty() && ifRange == route.lastModified);
+}
+
+HttpTestServer::Headers validatorHeaders(const HttpTestServer::Route& route)
+{
+    HttpTestServer::Headers headers;
+    if (!route.etag.isEmpty())
+        headers.emplaceBack("ETag", route.etag);
+    if (!route.lastModified.isEmpty())
+        headers.emplaceBack("Last-Modified", route.lastModified);
+    if (route.ranges)
+        headers.emplaceBack("Accept-Ranges", "bytes");
+    return headers;
+}
+
+Answer answerFor(const HttpTestServer::Route& route, const Request& request, qint64 size)
+{
+    Answer answer { route.status, 0, size, validatorHeaders(route) };
+    const std::optional<qint64> start = rangeStart(request.header("Range"));
+    if (!route.ranges || route.status != 200 || !start || !ifRangeHolds(route, request))
+        return answer;
+    if (*start >= size) {
+        answer.status = 416;
+        answer.length = 0;
+        answer.headers.emplaceBack("Content-Range", "bytes */" + QByteArray::number(size));
+        return answer;
+    }
+    answer.status = 206;
+    answer.start = *start;
+    answer.length = size - *start;
+    answer.headers.emplaceBack("Content-Range",
+                               "bytes " + QByteArray::number(*start) + '-' + QByteArray::number(size - 1) + '/'
+                                   + QByteArray::number(size));
+    return answer;
+}
+
+QByteArray responseHead(const HttpTestServer::Route& route, const Answer& answer)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
+    head += "Connection: close\r\n" + framingHeader(route.framing, answer.length);
+    for (const auto& [name, value] : answer.headers + route.headers)
         head += name + ": " + value + "\r\n";
     return head + "\r\n";
 }
@@ -157,17 +229,27 @@ std::pair<QSslCertificate, QSslKey> selfSignedIdentity()
 struct HttpTestServer::Shared
 {
     mutable QMutex mutex;
-    QHash<QString, Route> routes;
+    QHash<QString, QList<Route>> routes;
     QHash<QString, int> counts;
     QHash<QString, Headers> lastHeaders;
+    QHash<QString, qint64> served;
 
-    // Notes the request and gives what its path answers.
+    // Notes the request and gives what its path answers now.
     Route record(const Request& request)
     {
         const QMutexLocker lock(&mutex);
         ++counts[request.path];
         lastHeaders[request.path] = request.headers;
-        return routes.value(request.path, Route { .status = 404, .body = "Not found\n" });
+        QList<Route>& inTurn = routes[request.path];
+        if (inTurn.isEmpty())
+            return Route { .status = 404, .body = "Not found\n" };
+        return inTurn.size() > 1 ? inTurn.takeFirst() : inTurn.first();
+    }
+
+    void addServed(const QString& path, qint64 bytes)
+    {
+        const QMutexLocker lock(&mutex);
+        served[path] += bytes;
     }
 };
 
@@ -196,22 +278,29 @@ private:
             return;
         m_received += m_socket->readAll();
         const qsizetype end = m_received.indexOf("\r\n\r\n");
-        if (end >= 0)
-            respond(m_shared.record(parseRequest(m_received.left(end))));
+        if (end < 0)
+            return;
+        const Request request = parseRequest(m_received.left(end));
+        m_path = request.path;
+        respond(m_shared.record(request), request);
     }
 
-    void respond(const Route& route)
+    void respond(const Route& route, const Request& request)
     {
         m_framing = route.framing;
         m_body = openBody(route);
-        m_complete = route.closeAfter < 0 || route.closeAfter >= m_body->size();
-        m_unsent = m_complete ? m_body->size() : route.closeAfter;
+        const Answer answer = answerFor(route, request, m_body->size());
+        m_body->seek(answer.start);
+        const auto within = [&answer](qint64 limit) { return limit >= 0 && limit < answer.length; };
+        m_complete = !within(route.closeAfter) && !within(route.stallAfter);
+        m_stalls = !within(route.closeAfter) && within(route.stallAfter);
+        m_unsent = m_complete ? answer.length : within(route.closeAfter) ? route.closeAfter : route.stallAfter;
         if (route.bytesPerSecond > 0) {
             m_allowancePerTick = std::max<qint64>(1, route.bytesPerSecond / throttleTicksPerSecond);
             m_allowance = 0;
             m_throttle.start(1000 / throttleTicksPerSecond);
         }
-        m_socket->write(responseHead(route, m_body->size()));
+        m_socket->write(responseHead(route, answer));
         sendBody();
     }
 
@@ -230,10 +319,11 @@ private:
             if (piece.isEmpty())
                 qFatal("the test server could not read its body");
             m_socket->write(framedPiece(m_framing, piece));
+            m_shared.addServed(m_path, piece.size());
             m_unsent -= piece.size();
             m_allowance -= piece.size();
         }
-        if (m_unsent == 0)
+        if (m_unsent == 0 && !m_stalls)
             finish();
     }
 
@@ -250,9 +340,11 @@ private:
     QTcpSocket* m_socket;
     Shared& m_shared;
     QByteArray m_received;
+    QString m_path;
     std::unique_ptr<QIODevice> m_body;
     Framing m_framing = Framing::ContentLength;
     bool m_complete = true;
+    bool m_stalls = false;
     bool m_finished = false;
     qint64 m_unsent = 0;
     qint64 m_allowance = std::numeric_limits<qint64>::max();
@@ -308,8 +400,13 @@ void HttpTestServer::serveUntilStopped(QSemaphore& listening)
 
 void HttpTestServer::serve(const QString& path, Route route)
 {
+    serveInTurn(path, { std::move(route) });
+}
+
+void HttpTestServer::serveInTurn(const QString& path, QList<Route> routes)
+{
     const QMutexLocker lock(&m_shared->mutex);
-    m_shared->routes.insert(path, std::move(route));
+    m_shared->routes.insert(path, std::move(routes));
 }
 
 void HttpTestServer::redirect(const QString& path, const QUrl& to)
@@ -331,6 +428,12 @@ int HttpTestServer::requestCount(const QString& path) const
 {
     const QMutexLocker lock(&m_shared->mutex);
     return m_shared->counts.value(path);
+}
+
+qint64 HttpTestServer::bytesServed(const QString& path) const
+{
+    const QMutexLocker lock(&m_shared->mutex);
+    return m_shared->served.value(path);
 }
 
 HttpTestServer::Headers HttpTestServer::lastRequestHeaders(const QString& path) const

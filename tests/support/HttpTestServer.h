@@ -15,7 +15,7 @@ class QThread;
 
 // A real HTTP/1.1 server on 127.0.0.1 (a free port) for tests, plain or over TLS. It runs on a thread of its own, so a
 // test that blocks in its event loop, or a benchmark, never stalls it. Every response closes its connection; unknown
-// paths answer 404.
+// paths answer 404. A route may serve ranges ("Range: bytes=N-" with "If-Range") as a file host does.
 class HttpTestServer
 {
 public:
@@ -38,6 +38,16 @@ public:
         qint64 bytesPerSecond = 0;
         // The connection is closed after this many body bytes, without the rest or the chunked ending; -1: never.
         qint64 closeAfter = -1;
+        // After this many body bytes nothing more is sent, while the connection stays open; -1: never.
+        qint64 stallAfter = -1;
+        // Validators sent with every answer; empty: none.
+        QByteArray etag {};
+        QByteArray lastModified {};
+        // Announces "Accept-Ranges: bytes" and answers "Range: bytes=N-" with 206 and the body from N, or with 416
+        // when N is past its end; an If-Range that names neither validator gets the whole body with 200.
+        bool ranges = false;
+        // False: a range is served whatever If-Range says, as a server that ignores it would.
+        bool checksIfRange = true;
     };
 
     enum class Transport { Plain, Tls };
@@ -50,6 +60,8 @@ public:
 
     // Replaces what `path` answers; a request's query is ignored when matching.
     void serve(const QString& path, Route route);
+    // Each request for `path` takes the next of `routes`; the last one answers every request after.
+    void serveInTurn(const QString& path, QList<Route> routes);
     // A 302 to `to`.
     void redirect(const QString& path, const QUrl& to);
 
@@ -59,6 +71,8 @@ public:
     QString host() const;
 
     int requestCount(const QString& path) const;
+    // The body bytes written for `path` over all its requests.
+    qint64 bytesServed(const QString& path) const;
     // The headers of the last request for `path`, in the order sent; empty before the first request.
     Headers lastRequestHeaders(const QString& path) const;
     // One of them by its name in any case; empty when it was not sent.

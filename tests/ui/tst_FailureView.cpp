@@ -4,11 +4,11 @@
 #include "TestMain.h"
 #include "core/AppModel.h"
 #include "ui/FailureView.h"
+#include "ui/LineListView.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,7 +29,7 @@ struct Window
     }
 
     QLabel* summary() const { return panel->findChild<QLabel*>(); }
-    QPlainTextEdit* box() const { return panel->findChild<QPlainTextEdit*>(); }
+    LineListView* box() const { return panel->findChild<LineListView*>(); }
     QPushButton* copy() const { return panel->findChild<QPushButton*>(); }
 
     QWidget widget;
@@ -92,9 +92,8 @@ void TestFailureView::showsTheSummaryAndTheGameLines()
     QTRY_VERIFY(window.panel->isVisible());
     const FailureReport report = *m_model->failure();
     QCOMPARE(window.summary()->text(), report.summary);
-    QCOMPARE(window.box()->toPlainText(), report.lines.join('\n'));
+    QCOMPARE(window.box()->lines(), report.lines);
     QVERIFY(report.lines.contains("ERROR: Vulkan device lost"));
-    QVERIFY(window.box()->isReadOnly());
     QCOMPARE(window.box()->height(), 140);
     QCOMPARE(window.copy()->text(), "Copy");
 }
@@ -115,10 +114,10 @@ void TestFailureView::selectedLinesCopyWithTheCopyShortcut()
     Window window(*m_model);
     failWithOutput(*m_model, { "first words", "second words" });
     QTRY_VERIFY(window.panel->isVisible());
-    QPlainTextEdit* box = window.box();
-    QTextCursor selection = box->document()->find("second");
-    QVERIFY(!selection.isNull());
-    box->setTextCursor(selection);
+    LineListView* box = window.box();
+    const qsizetype row = box->lines().indexOf("second words");
+    QVERIFY(row >= 0);
+    box->select(row, 0, row, 6);
     box->setFocus();
     QTest::keySequence(box, QKeySequence::Copy);
     QCOMPARE(QApplication::clipboard()->text(), "second");

@@ -1,15 +1,13 @@
 #include "RecordingDesktop.h"
 #include "TestMain.h"
 #include "core/AppModel.h"
+#include "ui/LineListView.h"
 #include "ui/LogView.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalSpy>
-#include <QTextBlock>
 
 namespace {
 
@@ -29,9 +27,9 @@ void appendAll(LogStore& log, const QStringList& lines)
         log.append(line);
 }
 
-QPlainTextEdit* box(LogView& view)
+LineListView* box(LogView& view)
 {
-    return view.findChild<QPlainTextEdit*>();
+    return view.findChild<LineListView*>();
 }
 
 QPushButton* button(LogView& view, const QString& text)
@@ -43,9 +41,11 @@ QPushButton* button(LogView& view, const QString& text)
     return nullptr;
 }
 
-QString firstVisibleLine(QPlainTextEdit* edit)
+// The middle of a row of the box, `x` pixels from its left edge.
+QPoint rowPoint(LineListView* view, int row, int x)
 {
-    return edit->cursorForPosition(QPoint(2, 2)).block().text();
+    const int height = view->fontMetrics().lineSpacing();
+    return QPoint(x, 4 + row * height + height / 2);
 }
 
 } // namespace
@@ -60,10 +60,11 @@ private slots:
     void showsTheLastLinesOfAFullLog();
     void linesArrivingNeverMoveTheView_data();
     void linesArrivingNeverMoveTheView();
-    void manyLinesAtOnceAreOneRebuild();
+    void manyLinesAtOnceWaitForTheNextFrame();
     void emptiedLogSaysNothingYetAgain();
     void copyPutsTheWholeLogOnTheClipboard();
     void selectedTextCopiesWithTheCopyShortcut();
+    void mouseSelectsText();
     void returnClosesTheSheet_data();
     void returnClosesTheSheet();
 
@@ -83,8 +84,7 @@ void TestLogView::emptyLogSaysNothingYet()
 {
     LogView view(*m_model);
     view.open();
-    QCOMPARE(box(view)->toPlainText(), "Nothing yet.");
-    QVERIFY(box(view)->isReadOnly());
+    QCOMPARE(box(view)->lines(), QStringList { "Nothing yet." });
     QTest::mouseClick(button(view, "Copy"), Qt::LeftButton);
     QCOMPARE(m_desktop->clipboard, QStringList { "" });
     QVERIFY(view.isVisible());
@@ -95,11 +95,15 @@ void TestLogView::showsTheLastLinesOfAFullLog()
     appendAll(m_model->log(), numberedLines(1, 2000));
     LogView view(*m_model);
     view.open();
-    QCOMPARE(box(view)->toPlainText(), numberedLines(1, 2000).join('\n'));
+    QCOMPARE(box(view)->lines(), numberedLines(1, 2000));
     // Past the log's bound while the sheet is open: the oldest lines leave the box as they leave the log.
     appendAll(m_model->log(), numberedLines(2001, 5003));
-    QTRY_COMPARE(box(view)->toPlainText(), numberedLines(4, 5003).join('\n'));
-    QCOMPARE(box(view)->blockCount(), 5000);
+    QTRY_COMPARE(box(view)->lines(), numberedLines(4, 5003));
+    QScrollBar* bar = box(view)->verticalScrollBar();
+    QVERIFY(bar->isVisible());
+    // Scrolled to the end, the last line is in view.
+    bar->setValue(bar->maximum());
+    QCOMPARE(box(view)->topLine() + bar->pageStep(), 5000);
     QCOMPARE(view.size(), QSize(600, 420));
 }
 
@@ -108,7 +112,6 @@ void TestLogView::linesArrivingNeverMoveTheView_data()
     QTest::addColumn<int>("before");
     QTest::addColumn<int>("arriving");
     QTest::addColumn<int>("scrolledTo");
-    // The line at the top of the view and the selected one stay in view, wherever the user scrolled.
     QTest::newRow("log not full, at the top") << 300 << 500 << 0;
     QTest::newRow("log not full, in the middle") << 300 << 500 << 150;
     QTest::newRow("log not full, at the end") << 300 << 500 << -1;
@@ -116,6 +119,7 @@ void TestLogView::linesArrivingNeverMoveTheView_data()
     QTest::newRow("full log, at the end") << 5000 << 700 << -1;
 }
 
+// The line at the top of the view and the selected text stay where they are, wherever the user scrolled.
 void TestLogView::linesArrivingNeverMoveTheView()
 {
     QFETCH(int, before);
@@ -124,36 +128,34 @@ void TestLogView::linesArrivingNeverMoveTheView()
     appendAll(m_model->log(), numberedLines(1, before));
     LogView view(*m_model);
     view.open();
-    QPlainTextEdit* edit = box(view);
-    QScrollBar* bar = edit->verticalScrollBar();
+    LineListView* lines = box(view);
+    QScrollBar* bar = lines->verticalScrollBar();
     bar->setValue(scrolledTo < 0 ? bar->maximum() : scrolledTo);
-    const QString top = firstVisibleLine(edit);
-    QTextCursor selection = edit->cursorForPosition(QPoint(2, 2));
-    selection.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    edit->setTextCursor(selection);
-    const int valueBefore = bar->value();
+    const qsizetype top = lines->topLine();
+    const QString topText = lines->lines().at(top);
+    lines->select(top, 2, top + 1, 4);
+    const QString selected = lines->selectedText();
+    QCOMPARE(selected, topText.sliced(2) + '\n' + lines->lines().at(top + 1).first(4));
 
     appendAll(m_model->log(), numberedLines(before + 1, before + arriving));
-    QTRY_COMPARE(edit->document()->lastBlock().text(), QStringLiteral("line %1").arg(before + arriving));
+    QTRY_COMPARE(lines->lines().last(), QStringLiteral("line %1").arg(before + arriving));
 
-    QCOMPARE(firstVisibleLine(edit), top);
-    QCOMPARE(edit->textCursor().selectedText(), top);
-    const int dropped = before + arriving - edit->blockCount();
-    QCOMPARE(bar->value(), valueBefore - dropped);
+    QCOMPARE(lines->lines().at(lines->topLine()), topText);
+    QCOMPARE(lines->selectedText(), selected);
+    const int dropped = std::max(0, before + arriving - 5000);
+    QCOMPARE(lines->topLine(), top - dropped);
 }
 
-void TestLogView::manyLinesAtOnceAreOneRebuild()
+void TestLogView::manyLinesAtOnceWaitForTheNextFrame()
 {
     appendAll(m_model->log(), numberedLines(1, 4900));
     LogView view(*m_model);
     view.open();
-    QSignalSpy edits(box(view)->document(), &QTextDocument::contentsChange);
-    // 300 lines in one go: 100 added within the bound and 200 more that push the oldest out.
+    // 300 lines in one go: 100 added within the bound and 200 more that push the oldest out. The box changes only
+    // when the event loop runs again, once for all of them.
     appendAll(m_model->log(), numberedLines(4901, 5200));
-    QCOMPARE(edits.count(), 0);
-    QTRY_COMPARE(box(view)->toPlainText(), numberedLines(201, 5200).join('\n'));
-    // One edit drops the oldest lines, one appends the new ones.
-    QCOMPARE(edits.count(), 2);
+    QCOMPARE(box(view)->lines(), numberedLines(1, 4900));
+    QTRY_COMPARE(box(view)->lines(), numberedLines(201, 5200));
 }
 
 void TestLogView::emptiedLogSaysNothingYetAgain()
@@ -161,10 +163,12 @@ void TestLogView::emptiedLogSaysNothingYetAgain()
     appendAll(m_model->log(), numberedLines(1, 10));
     LogView view(*m_model);
     view.open();
+    box(view)->selectAll();
     m_model->log().setLines({});
-    QTRY_COMPARE(box(view)->toPlainText(), "Nothing yet.");
+    QTRY_COMPARE(box(view)->lines(), QStringList { "Nothing yet." });
+    QCOMPARE(box(view)->selectedText(), "");
     m_model->log().append("• Downloading the game");
-    QTRY_COMPARE(box(view)->toPlainText(), "• Downloading the game");
+    QTRY_COMPARE(box(view)->lines(), QStringList { "• Downloading the game" });
 }
 
 void TestLogView::copyPutsTheWholeLogOnTheClipboard()
@@ -181,14 +185,33 @@ void TestLogView::selectedTextCopiesWithTheCopyShortcut()
     appendAll(m_model->log(), numberedLines(1, 3));
     LogView view(*m_model);
     view.open();
-    QPlainTextEdit* edit = box(view);
-    QTextCursor selection(edit->document()->findBlockByNumber(1));
-    selection.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    edit->setTextCursor(selection);
-    edit->setFocus();
-    QTest::keySequence(edit, QKeySequence::Copy);
+    LineListView* lines = box(view);
+    lines->setFocus();
+    lines->select(1, 0, 1, 6);
+    QTest::keySequence(lines, QKeySequence::Copy);
     QCOMPARE(QApplication::clipboard()->text(), "line 2");
+    QTest::keySequence(lines, QKeySequence::SelectAll);
+    QTest::keySequence(lines, QKeySequence::Copy);
+    QCOMPARE(QApplication::clipboard()->text(), "line 1\nline 2\nline 3");
     QVERIFY(m_desktop->clipboard.isEmpty());
+}
+
+void TestLogView::mouseSelectsText()
+{
+    m_model->log().append("first_word and more");
+    m_model->log().append("second line");
+    LogView view(*m_model);
+    view.open();
+    LineListView* lines = box(view);
+    QWidget* area = lines->viewport();
+    const int character = lines->fontMetrics().horizontalAdvance('M');
+    // From before the "a" of "and" to after "sec".
+    QTest::mousePress(area, Qt::LeftButton, {}, rowPoint(lines, 0, 4 + 11 * character));
+    QTest::mouseMove(area, rowPoint(lines, 1, 4 + 3 * character));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, rowPoint(lines, 1, 4 + 3 * character));
+    QCOMPARE(lines->selectedText(), "and more\nsec");
+    QTest::mouseDClick(area, Qt::LeftButton, {}, rowPoint(lines, 0, 4 + 3 * character + character / 2));
+    QCOMPARE(lines->selectedText(), "first_word");
 }
 
 void TestLogView::returnClosesTheSheet_data()

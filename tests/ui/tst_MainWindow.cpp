@@ -93,6 +93,7 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
     void isTheTarvelWindowOfItsMinimumSize();
     void playHasTheFocusAndSpacePlays();
+    void spaceStopsTheGameItStarted();
     void tabReachesEveryButton_data();
     void tabReachesEveryButton();
     void everyQuitAsksTheModel_data();
@@ -126,6 +127,22 @@ void TestMainWindow::playHasTheFocusAndSpacePlays()
     QTest::keyClick(play, Qt::Key_Space);
     QVERIFY(open.model->workHeld());
     QTRY_VERIFY(open.model->state().is(AppState::Kind::downloading));
+}
+
+void TestMainWindow::spaceStopsTheGameItStarted()
+{
+    layOut(Busy::game);
+    OpenWindow open;
+    QVERIFY(QTest::qWaitForWindowActive(open.window.get()));
+    QTest::keyClick(open.button("playButton"), Qt::Key_Space);
+    QTRY_VERIFY(open.model->state().is(AppState::Kind::starting));
+    // Stop took Play's place and its focus.
+    QCOMPARE(QApplication::focusWidget(), open.button("stopButton"));
+    QTest::keyClick(open.button("stopButton"), Qt::Key_Space);
+    QVERIFY(open.model->runner().userStopped());
+    QTRY_VERIFY_WITH_TIMEOUT(!open.model->workHeld(), 5000);
+    QCOMPARE(open.model->state(), AppState::ready());
+    QCOMPARE(QApplication::focusWidget(), open.button("playButton"));
 }
 
 void TestMainWindow::tabReachesEveryButton_data()
@@ -166,10 +183,18 @@ void TestMainWindow::tabReachesEveryButton()
     if (downloading)
         QVERIFY(!open.window->findChild<QProgressBar*>()->accessibleName().isEmpty());
 
-    open.button(downloading ? "cancelButton" : "playButton")->setFocus();
-    const QList<QWidget*> round = tabRound();
-    for (QAbstractButton* button : reachable)
-        QVERIFY2(round.contains(button), qPrintable(button->text() + " is not reached with Tab"));
+    // Tab goes round them from top to bottom, left to right.
+    const auto above = [&open](const QWidget* a, const QWidget* b) {
+        const QPoint pa = a->mapTo(open.window.get(), QPoint()), pb = b->mapTo(open.window.get(), QPoint());
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    };
+    std::sort(reachable.begin(), reachable.end(), above);
+    reachable.first()->setFocus();
+    QList<QWidget*> visited;
+    for (QWidget* focused : tabRound())
+        if (qobject_cast<QAbstractButton*>(focused))
+            visited.append(focused);
+    QCOMPARE(visited, QList<QWidget*>(reachable.cbegin(), reachable.cend()));
 }
 
 void TestMainWindow::everyQuitAsksTheModel_data()

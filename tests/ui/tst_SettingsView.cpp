@@ -291,7 +291,7 @@ void TestSettingsView::maintenanceActsThenCloses()
     // The confirmation is answered over the open sheet.
     QCOMPARE(m_desktop->sheetOpenDuringAlert, QList<bool>(alerts, true));
     QCOMPARE(model.workHeld(), workStarted);
-    // The closed port ends the new setup quickly.
+    model.cancel();
     QTRY_VERIFY(!model.workHeld());
 }
 

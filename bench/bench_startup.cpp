@@ -1,0 +1,238 @@
+// Start-up of the launcher: from process start to its first painted window, against a minimal Qt Widgets window
+// measured in the same run, and the launcher's resident memory at rest. Targets: median under 300 ms, at most 1.5
+// times the minimal window's median, under 80 MB resident.
+//
+// Usage: bench_startup [launcher program] (default: the build's app/tarvel). Without a display it starts Xvfb when
+// installed, else it uses the offscreen platform. Neither program is changed for the measurement: a small library
+// preloaded into both reports the first time Qt hands a painted window to the window system (QBackingStore::flush).
+// That library and the minimal window are built here, with CMake, from the sources below.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+constexpr int rounds = 15;
+// Discarded: the first starts fill the file cache.
+constexpr int warmUpRounds = 2;
+constexpr int restMilliseconds = 2000;
+
+const char* const referenceProject = R"(cmake_minimum_required(VERSION 3.25)
+project(StartupReference CXX)
+set(CMAKE_CXX_STANDARD 20)
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+add_executable(minimal-window window.cpp)
+target_link_libraries(minimal-window PRIVATE Qt6::Widgets)
+add_library(first-paint SHARED probe.cpp)
+target_link_libraries(first-paint PRIVATE ${CMAKE_DL_LIBS})
+)";
+
+const char* const minimalWindow = R"(#include <QApplication>
+#include <QWidget>
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QWidget window;
+    window.setWindowTitle("Minimal");
+    window.resize(560, 640);
+    window.show();
+    return application.exec();
+}
+)";
+
+// Stands in for QBackingStore::flush, forwards to Qt's own, and writes the monotonic clock on the first call.
+const char* const firstPaintProbe = R"(#include <dlfcn.h>
+#include <stdio.h>
+#include <time.h>
+#define FLUSH "_ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint"
+extern "C" void _ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint(void* self, const void* region, void* window,
+                                                                   const void* offset)
+{
+    using Flush = void (*)(void*, const void*, void*, const void*);
+    static const Flush qtFlush = reinterpret_cast<Flush>(dlsym(RTLD_NEXT, FLUSH));
+    static bool reported = false;
+    qtFlush(self, region, window, offset);
+    if (!reported) {
+        reported = true;
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        dprintf(2, "first-paint %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    }
+}
+)";
+
+qint64 monotonicNanoseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<qint64>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+void writeFile(const QString& path, const char* content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+void runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(300000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        qFatal("%s failed:\n%s", qPrintable(program), tool.readAll().constData());
+}
+
+// Builds the minimal window and the probe, optimised as the launcher's release build is.
+void buildReference(const QDir& folder)
+{
+    writeFile(folder.filePath("CMakeLists.txt"), referenceProject);
+    writeFile(folder.filePath("window.cpp"), minimalWindow);
+    writeFile(folder.filePath("probe.cpp"), firstPaintProbe);
+    const QString build = folder.filePath("build");
+    runTool("cmake", { "-S", folder.path(), "-B", build, "-DCMAKE_BUILD_TYPE=Release" });
+    runTool("cmake", { "--build", build });
+}
+
+// A display of our own when there is none: Xvfb, which reports its number on a pipe once it listens.
+QString startXvfb(QProcess& xvfb)
+{
+    const QString program = QStandardPaths::findExecutable("Xvfb");
+    if (program.isEmpty())
+        return {};
+    xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    xvfb.start(program, { "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp" });
+    if (!xvfb.waitForReadyRead(10000))
+        qFatal("Xvfb did not start");
+    return ':' + QString::fromLatin1(xvfb.readLine().trimmed());
+}
+
+qint64 residentKilobytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+struct Start
+{
+    double milliseconds = 0;
+    qint64 restingKilobytes = -1;
+};
+
+// Starts the program, waits for its first painted window, optionally lets it rest, then ends it.
+Start measure(const QString& program, const QProcessEnvironment& environment, bool rest)
+{
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    // The probe writes to standard error.
+    child.setReadChannel(QProcess::StandardError);
+    const qint64 started = monotonicNanoseconds();
+    child.start(program, {});
+    qint64 painted = -1;
+    while (painted < 0 && child.waitForReadyRead(10000)) {
+        while (child.canReadLine()) {
+            const QByteArray line = child.readLine().trimmed();
+            if (line.startsWith("first-paint "))
+                painted = line.mid(12).toLongLong();
+        }
+    }
+    if (painted < 0)
+        qFatal("%s painted no window:\n%s", qPrintable(program), child.readAll().constData());
+    Start start { static_cast<double>(painted - started) / 1e6, -1 };
+    if (rest) {
+        QThread::msleep(restMilliseconds);
+        start.restingKilobytes = residentKilobytes(child.processId());
+    }
+    child.terminate();
+    if (!child.waitForFinished(10000))
+        qFatal("%s did not end", qPrintable(program));
+    return start;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const QString launcher = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                      : QCoreApplication::applicationDirPath() + QStringLiteral("/../app/tarvel");
+    if (!QFileInfo(launcher).isExecutable())
+        qFatal("no launcher program at %s", qPrintable(launcher));
+
+    QTemporaryDir folder;
+    buildReference(QDir(folder.path()));
+    const QString reference = folder.filePath("build/minimal-window");
+
+    // Both start in an empty home, so the launcher shows "Not downloaded" and reads nothing of the user's.
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_DATA_HOME", home.filePath("data"));
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    environment.insert("XDG_RUNTIME_DIR", home.path());
+    environment.insert("LD_PRELOAD", folder.filePath("build/libfirst-paint.so"));
+    QProcess xvfb;
+    if (!environment.contains("DISPLAY") && !environment.contains("QT_QPA_PLATFORM")) {
+        const QString display = startXvfb(xvfb);
+        if (display.isEmpty())
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+        else
+            environment.insert("DISPLAY", display);
+    }
+    const QString where = environment.contains("QT_QPA_PLATFORM")
+        ? environment.value("QT_QPA_PLATFORM")
+        : QStringLiteral("X display ") + environment.value("DISPLAY") + (xvfb.processId() ? " (Xvfb)" : "");
+
+    QList<double> minimal;
+    QList<double> ours;
+    QList<double> resident;
+    for (int round = 0; round < warmUpRounds + rounds; ++round) {
+        const Start minimalStart = measure(reference, environment, false);
+        const Start launcherStart = measure(launcher, environment, round == warmUpRounds + rounds - 1);
+        if (round < warmUpRounds)
+            continue;
+        minimal.append(minimalStart.milliseconds);
+        ours.append(launcherStart.milliseconds);
+        if (launcherStart.restingKilobytes > 0)
+            resident.append(static_cast<double>(launcherStart.restingKilobytes) / 1024);
+        std::printf("round %d: minimal window %.1f ms, launcher %.1f ms\n", round - warmUpRounds + 1,
+                    minimalStart.milliseconds, launcherStart.milliseconds);
+    }
+    if (xvfb.processId()) {
+        xvfb.terminate();
+        xvfb.waitForFinished(10000);
+    }
+
+    const double minimalMedian = median(minimal);
+    const double oursMedian = median(ours);
+    std::printf("on %s, median of %d starts: minimal Qt Widgets window %.1f ms, launcher %.1f ms\n", qPrintable(where),
+                rounds, minimalMedian, oursMedian);
+    std::printf("launcher start to first painted window: %.1f ms (target under 300 ms)\n", oursMedian);
+    std::printf("ratio launcher / minimal window: %.2f (target at most 1.5)\n", oursMedian / minimalMedian);
+    std::printf("launcher resident memory at rest (%d ms after its first paint): %.1f MB (target under 80 MB)\n",
+                restMilliseconds, resident.value(0, -1));
+    return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QList>
+
+#include <chrono>
+
+// How long downloads wait: for a transfer that receives nothing, between the attempts of one download, and between
+// two saves of a partial download's record while bytes arrive.
+struct DownloadTimings
+{
+    std::chrono::milliseconds stallTimeout { 30'000 };
+    // One wait per retry, in order; when they are used up, the last failure stands.
+    QList<std::chrono::milliseconds> retryWaits { std::chrono::milliseconds(1000), std::chrono::milliseconds(2000),
+                                                  std::chrono::milliseconds(4000) };
+    std::chrono::milliseconds recordInterval { 1000 };
+
+    // What every download follows. The shipped program keeps the values above; tests shorten them.
+    static const DownloadTimings& current();
+    static void setCurrent(DownloadTimings timings);
+};

@@ -1,0 +1,139 @@
+#include "downloads/PartialDownload.h"
+
+#include "processes/PlatformError.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+// A record is a few hundred bytes; anything much larger is not one.
+constexpr qint64 largestRecord = 64 * 1024;
+
+bool isValidatorName(const QByteArray& name)
+{
+    return name == "ETag" || name == "Last-Modified";
+}
+
+} // namespace
+
+PartialDownload::PartialDownload(QUrl address, QString destination)
+    : m_address(std::move(address))
+    , m_destination(std::move(destination))
+{ }
+
+std::optional<PartialDownload::Earlier> PartialDownload::earlier()
+{
+    const std::optional<Earlier> recorded = readRecord();
+    const QFileInfo file(path());
+    if (recorded && file.isFile() && file.size() >= recorded->bytes)
+        return recorded;
+    discard();
+    return std::nullopt;
+}
+
+bool PartialDownload::restart(const Validator& validator)
+{
+    m_validator = validator;
+    m_resumed = false;
+    // The old record goes before the old bytes do, so that it never counts bytes of another version.
+    QFile::remove(recordPath());
+    return open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+bool PartialDownload::resume(const Earlier& earlier)
+{
+    m_validator = earlier.validator;
+    m_resumed = true;
+    // Bytes beyond the record's count may never have reached the disk whole; they come again.
+    return open(QIODevice::ReadWrite) && m_file.resize(earlier.bytes) && m_file.seek(earlier.bytes);
+}
+
+bool PartialDownload::append(const QByteArray& data)
+{
+    return m_file.isOpen() && m_file.write(data) == data.size();
+}
+
+void PartialDownload::saveRecordIfDue(std::chrono::milliseconds interval)
+{
+    if (!m_validator.value.isEmpty() && m_file.isOpen() && m_sinceRecord.elapsed() >= interval.count())
+        saveRecord();
+}
+
+void PartialDownload::keepForLater()
+{
+    // Untouched by this transfer: the earlier partial and its record still agree.
+    if (!m_file.isOpen())
+        return;
+    if (m_validator.value.isEmpty() || m_file.size() == 0) {
+        discard();
+        return;
+    }
+    saveRecord();
+    m_file.close();
+}
+
+void PartialDownload::discard()
+{
+    m_file.close();
+    QFile::remove(path());
+    QFile::remove(recordPath());
+    m_validator = {};
+    m_resumed = false;
+}
+
+void PartialDownload::complete()
+{
+    m_file.close();
+    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (std::rename(QFile::encodeName(path()).constData(), QFile::encodeName(m_destination).constData()) != 0) {
+        const QString reason = qt_error_string(errno);
+        discard();
+        throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(m_destination, reason));
+    }
+    QFile::remove(recordPath());
+}
+
+std::optional<PartialDownload::Earlier> PartialDownload::readRecord() const
+{
+    QFile file(recordPath());
+    if (!file.open(QIODevice::ReadOnly) || file.size() > largestRecord)
+        return std::nullopt;
+    const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
+    const Earlier earlier { record.value(QLatin1String("bytes")).toInteger(),
+                            { record.value(QLatin1String("validatorName")).toString().toLatin1(),
+                              record.value(QLatin1String("validator")).toString().toLatin1() } };
+    if (record.value(QLatin1String("address")).toString() != m_address.toString(QUrl::FullyEncoded)
+        || earlier.bytes <= 0 || !isValidatorName(earlier.validator.name) || earlier.validator.value.isEmpty())
+        return std::nullopt;
+    return earlier;
+}
+
+// Written to a new file that then takes the record's name, so a kill leaves the old record or the new one.
+void PartialDownload::saveRecord()
+{
+    const QJsonObject record { { QLatin1String("address"), m_address.toString(QUrl::FullyEncoded) },
+                               { QLatin1String("validatorName"), QString::fromLatin1(m_validator.name) },
+                               { QLatin1String("validator"), QString::fromLatin1(m_validator.value) },
+                               { QLatin1String("bytes"), m_file.size() } };
+    const QByteArray content = QJsonDocument(record).toJson(QJsonDocument::Compact);
+    QSaveFile file(recordPath());
+    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size())
+        file.commit();
+    m_sinceRecord.start();
+}
+
+bool PartialDownload::open(QIODevice::OpenMode mode)
+{
+    m_file.close();
+    m_file.setFileName(path());
+    // Unbuffered, so that every byte the record counts has been handed to the file system.
+    const bool opened = m_file.open(mode | QIODevice::Unbuffered);
+    m_sinceRecord.start();
+    return opened;
+}
