@@ -50,11 +50,18 @@ int main(int argc, char** argv)
 }
 )";
 
-// Stands in for QBackingStore::flush, forwards to Qt's own, and writes the monotonic clock on the first call.
+// Stands in for QBackingStore::flush, forwards to Qt's own, and on the first call writes the monotonic clock and the
+// processor time the process has used, in nanoseconds.
 const char* const firstPaintProbe = R"(#include <dlfcn.h>
 #include <stdio.h>
 #include <time.h>
 #define FLUSH "_ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint"
+static long long nanoseconds(clockid_t clock)
+{
+    timespec now;
+    clock_gettime(clock, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
 extern "C" void _ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint(void* self, const void* region, void* window,
                                                                    const void* offset)
 {
@@ -64,9 +71,7 @@ extern "C" void _ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint(void* self
     qtFlush(self, region, window, offset);
     if (!reported) {
         reported = true;
-        timespec now;
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        dprintf(2, "first-paint %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        dprintf(2, "first-paint %lld %lld\n", nanoseconds(CLOCK_MONOTONIC), nanoseconds(CLOCK_PROCESS_CPUTIME_ID));
     }
 }
 )";
@@ -132,6 +137,8 @@ qint64 residentKilobytes(qint64 pid)
 struct Start
 {
     double milliseconds = 0;
+    // Processor time used by then, which a busy machine disturbs less than the time on the clock.
+    double processorMilliseconds = 0;
     qint64 restingKilobytes = -1;
 };
 
@@ -144,17 +151,17 @@ Start measure(const QString& program, const QProcessEnvironment& environment, bo
     child.setReadChannel(QProcess::StandardError);
     const qint64 started = monotonicNanoseconds();
     child.start(program, {});
-    qint64 painted = -1;
-    while (painted < 0 && child.waitForReadyRead(10000)) {
+    QList<QByteArray> report;
+    while (report.isEmpty() && child.waitForReadyRead(10000)) {
         while (child.canReadLine()) {
             const QByteArray line = child.readLine().trimmed();
             if (line.startsWith("first-paint "))
-                painted = line.mid(12).toLongLong();
+                report = line.split(' ');
         }
     }
-    if (painted < 0)
+    if (report.size() != 3)
         qFatal("%s painted no window:\n%s", qPrintable(program), child.readAll().constData());
-    Start start { static_cast<double>(painted - started) / 1e6, -1 };
+    Start start { static_cast<double>(report[1].toLongLong() - started) / 1e6, report[2].toDouble() / 1e6, -1 };
     if (rest) {
         QThread::msleep(restMilliseconds);
         start.restingKilobytes = residentKilobytes(child.processId());
@@ -208,6 +215,8 @@ int main(int argc, char** argv)
 
     QList<double> minimal;
     QList<double> ours;
+    QList<double> minimalProcessor;
+    QList<double> ourProcessor;
     QList<double> resident;
     for (int round = 0; round < warmUpRounds + rounds; ++round) {
         const Start minimalStart = measure(reference, environment, false);
@@ -216,10 +225,13 @@ int main(int argc, char** argv)
             continue;
         minimal.append(minimalStart.milliseconds);
         ours.append(launcherStart.milliseconds);
+        minimalProcessor.append(minimalStart.processorMilliseconds);
+        ourProcessor.append(launcherStart.processorMilliseconds);
         if (launcherStart.restingKilobytes > 0)
             resident.append(static_cast<double>(launcherStart.restingKilobytes) / 1024);
-        std::printf("round %d: minimal window %.1f ms, launcher %.1f ms\n", round - warmUpRounds + 1,
-                    minimalStart.milliseconds, launcherStart.milliseconds);
+        std::printf("round %d: minimal window %.1f ms (%.1f ms of processor time), launcher %.1f ms (%.1f ms)\n",
+                    round - warmUpRounds + 1, minimalStart.milliseconds, minimalStart.processorMilliseconds,
+                    launcherStart.milliseconds, launcherStart.processorMilliseconds);
     }
     if (xvfb.processId()) {
         xvfb.terminate();
@@ -232,6 +244,8 @@ int main(int argc, char** argv)
                 rounds, minimalMedian, oursMedian);
     std::printf("launcher start to first painted window: %.1f ms (target under 300 ms)\n", oursMedian);
     std::printf("ratio launcher / minimal window: %.2f (target at most 1.5)\n", oursMedian / minimalMedian);
+    std::printf("processor time to the first paint, medians: minimal window %.1f ms, launcher %.1f ms, ratio %.2f\n",
+                median(minimalProcessor), median(ourProcessor), median(ourProcessor) / median(minimalProcessor));
     std::printf("launcher resident memory at rest (%d ms after its first paint): %.1f MB (target under 80 MB)\n",
                 restMilliseconds, resident.value(0, -1));
     return 0;

@@ -31,27 +31,35 @@ QPainterPath normalised(const QPainterPath& shape)
 
 } // namespace
 
+// The shapes are made once: uniting outlines is slow, and the banner draws its flags on every repaint.
+
 QPainterPath crossedFlags()
 {
     // Two poles crossing below their middles, each leaning across the other with its flag flying outwards.
-    const QPainterPath flag = flagOnPole();
-    const QTransform leaningRight = QTransform().translate(-0.24, 0.0).rotate(30);
-    const QTransform leaningLeft = QTransform().translate(0.24, 0.0).scale(-1, 1).rotate(30);
-    return normalised(leaningRight.map(flag).united(leaningLeft.map(flag)));
+    static const QPainterPath shape = [] {
+        const QPainterPath flag = flagOnPole();
+        const QTransform leaningRight = QTransform().translate(-0.24, 0.0).rotate(30);
+        const QTransform leaningLeft = QTransform().translate(0.24, 0.0).scale(-1, 1).rotate(30);
+        return normalised(leaningRight.map(flag).united(leaningLeft.map(flag)));
+    }();
+    return shape;
 }
 
 QPainterPath play()
 {
-    QPainterPath triangle;
-    triangle.moveTo(0.0, 0.0);
-    triangle.lineTo(0.86, 0.5);
-    triangle.lineTo(0.0, 1.0);
-    triangle.closeSubpath();
-    // Rounded tips, as the desktop's filled symbols have.
-    QPainterPathStroker rounding;
-    rounding.setWidth(0.16);
-    rounding.setJoinStyle(Qt::RoundJoin);
-    return normalised(triangle.united(rounding.createStroke(triangle)).simplified());
+    static const QPainterPath shape = [] {
+        QPainterPath triangle;
+        triangle.moveTo(0.0, 0.0);
+        triangle.lineTo(0.86, 0.5);
+        triangle.lineTo(0.0, 1.0);
+        triangle.closeSubpath();
+        // Rounded tips, as the desktop's filled symbols have.
+        QPainterPathStroker rounding;
+        rounding.setWidth(0.16);
+        rounding.setJoinStyle(Qt::RoundJoin);
+        return normalised(triangle.united(rounding.createStroke(triangle)).simplified());
+    }();
+    return shape;
 }
 
 QPainterPath bolt()

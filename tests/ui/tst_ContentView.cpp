@@ -307,7 +307,7 @@ void TestContentView::progressFollowsTheDownload()
         QCOMPARE(bar->minimum(), 0);
         QVERIFY(bar->maximum() > 0);
         QTRY_VERIFY(bar->value() > 0);
-        QCOMPARE(static_cast<double>(bar->value()) / bar->maximum(), *model.progress());
+        QCOMPARE(bar->value(), qRound(*model.progress() * bar->maximum()));
         QVERIFY(bar->value() < bar->maximum());
     } else {
         QVERIFY2(QRegularExpression("^[0-9.]+ (bytes|kB) · [0-9.]+ (bytes|kB)/s$").match(detail->text()).hasMatch(),
