@@ -30,7 +30,9 @@ foreach(item ${quoted})
     elseif(name MATCHES "^([A-Z][A-Za-z0-9]*)(::[A-Za-z0-9_]+)*(\\(\\))?$")
         set(type ${CMAKE_MATCH_1})
         # A single capitalised word is only taken for a type when it is qualified, like `Paths::root`.
-        if((type MATCHES "^[A-Z][a-z0-9]+[A-Z]" OR name MATCHES "::") AND NOT type IN_LIST declarations)
+        # Qt's own types (`QFuture`, `QtConcurrent::run`) are not ours to check.
+        if(type MATCHES "^Q[A-Z]|^Qt[A-Z]")
+        elseif((type MATCHES "^[A-Z][a-z0-9]+[A-Z]" OR name MATCHES "::") AND NOT type IN_LIST declarations)
             list(APPEND missing "type ${type}")
         endif()
     endif()

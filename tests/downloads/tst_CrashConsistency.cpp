@@ -12,6 +12,7 @@
 #include "engine/EngineManager.h"
 #include "project/ProjectInspector.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -76,6 +77,8 @@ struct Snapshot
 {
     QStringList leftovers;
     ino_t destination = 0;
+    // Earlier kills leave partial and whole downloads behind; only what this run wrote tells its phase.
+    QDateTime taken = QDateTime::currentDateTime();
 };
 
 struct Run
@@ -238,11 +241,21 @@ bool installedBy(const Run& run)
     return run.output.startsWith("installed ");
 }
 
-bool holdsWholeDownload(const QStringList& downloadFolders)
+// The files of the launcher's downloads folder that the run wrote to: a partial one with its record while the
+// archive arrives, the whole archive once it is there.
+QStringList downloadsWrittenSince(const QDateTime& start)
 {
-    return std::any_of(downloadFolders.cbegin(), downloadFolders.cend(), [](const QString& folder) {
-        return !QDir(QDir::temp().filePath(folder)).entryList({ "*.zip" }, QDir::Files).isEmpty();
-    });
+    QStringList written;
+    const QDir downloads(Paths::root() + "/Downloads");
+    for (const QFileInfo& file : downloads.entryInfoList(QDir::Files | QDir::Hidden))
+        if (file.lastModified() >= start || file.birthTime() >= start || file.metadataChangeTime() >= start)
+            written.append(file.fileName());
+    return written;
+}
+
+bool holdsWholeDownload(const QStringList& downloads)
+{
+    return std::any_of(downloads.cbegin(), downloads.cend(), [](const QString& name) { return name.endsWith(".zip"); });
 }
 
 QString phaseOfKill(const Installation& installation, const Snapshot& before, const Run& run)
@@ -264,7 +277,7 @@ QString phaseOfKill(const Installation& installation, const Snapshot& before, co
     const ino_t now = identityOf(installation.destination);
     if (now != 0 && now != before.destination)
         return finishing;
-    const QStringList downloads = TestFiles::downloadFolders();
+    const QStringList downloads = downloadsWrittenSince(before.taken);
     if (downloads.isEmpty())
         return starting;
     return holdsWholeDownload(downloads) ? verifying : downloading;
@@ -295,13 +308,6 @@ QString halfInstalled(const Installation& installation)
     if (!installation.looksInstalled())
         return {};
     return differences(installation.files, TestFiles::filesBelow(installation.destination));
-}
-
-// What a killed launcher leaves in the temporary folder is no business of the next installation's.
-void discardDownloads()
-{
-    for (const QString& folder : TestFiles::downloadFolders())
-        QDir(QDir::temp().filePath(folder)).removeRecursively();
 }
 
 QString countsByPhase(const QStringList& phases)
@@ -408,7 +414,6 @@ QString TestCrashConsistency::killAndCheck(const Installation& installation, con
         for (const QString& name : before.leftovers)
             if (left.contains(name))
                 return context + ", left by an earlier kill and still there after the installation: " + name;
-    discardDownloads();
     return {};
 }
 
