@@ -2,8 +2,8 @@
 // for 10 s feeds the model's log through its line sink, run as the game is run. A 1 ms timer samples the event
 // loop. Targets: no gap over 50 ms, the 99th-percentile gap at most one frame (16 ms); every line reaches the log,
 // and the sheet ends showing the log's last 5000 lines.
-// For comparison the same flood is run against a text editor box that is given its whole text anew on every frame,
-// which lays out every line it is given.
+// For comparison the same flood is run with no view at all, which shows what the machine itself adds, and against a
+// text editor box that is given its whole text anew on every frame, which lays out every line it is given.
 
 #include "core/AppModel.h"
 #include "core/Desktop.h"
@@ -216,6 +216,10 @@ int main(int argc, char** argv)
     const QStringList tail = expectedTail();
     bool holds = true;
 
+    {
+        AppModel model(desktop);
+        report("no view (the machine's own gaps)", flood(model));
+    }
     {
         AppModel model(desktop);
         LogView sheet(model);

@@ -38,6 +38,12 @@ QColor tinted(const QColor& under)
     return QColor::fromRgbF(under.redF() * kept, under.greenF() * kept, under.blueF() * kept);
 }
 
+// Lines handed on from the same log share their text, so most comparisons end at the pointers.
+bool sameLine(const QString& one, const QString& other)
+{
+    return (one.constData() == other.constData() && one.size() == other.size()) || one == other;
+}
+
 bool inWord(QChar character)
 {
     return character.isLetterOrNumber() || character == u'_';
@@ -122,7 +128,7 @@ qsizetype LineListView::keptFrom(const QStringList& lines, qsizetype appended) c
 {
     // The new list is expected to be the old one less its first lines, followed by at most `appended` new ones.
     const qsizetype kept = std::clamp(lines.size() - appended, qsizetype(0), m_lines.size());
-    const bool continues = std::equal(m_lines.end() - kept, m_lines.end(), lines.begin());
+    const bool continues = std::equal(m_lines.end() - kept, m_lines.end(), lines.begin(), sameLine);
     return continues ? kept : 0;
 }
 
