@@ -16,13 +16,6 @@ namespace {
 constexpr QSize playSize(260, 48);
 constexpr QSize stopSize(260, 40);
 
-QFont boldFont(Style style, const QWidget* widget)
-{
-    QFont font = TextStyle::font(style, widget->font());
-    font.setBold(true);
-    return font;
-}
-
 } // namespace
 
 PlayArea::PlayArea(AppModel& model, QWidget* parent)
@@ -34,14 +27,14 @@ PlayArea::PlayArea(AppModel& model, QWidget* parent)
           QStringLiteral("Downloads the game and the Godot engine once, about 110 MB. Nothing to type."), this))
 {
     m_play->setObjectName("playButton");
-    m_play->setFont(boldFont(Style::title, m_play));
+    TextStyle::applyBold(m_play, Style::title);
     const int iconHeight = QFontMetrics(m_play->font()).capHeight() * 5 / 4;
     const QIcon playIcon = Symbol::icon(Symbol::play(), Qt::white, iconHeight);
     m_play->setIcon(playIcon);
     m_play->setIconSize(playIcon.availableSizes().value(0));
     m_stop->setObjectName("stopButton");
     m_stop->setAccessibleName(QStringLiteral("Stop"));
-    m_stop->setFont(boldFont(Style::title2, m_stop));
+    TextStyle::applyBold(m_stop, Style::title2);
     m_stop->setFixedSize(stopSize);
     m_downloadNote->setObjectName("downloadNote");
     m_downloadNote->setAlignment(Qt::AlignHCenter);

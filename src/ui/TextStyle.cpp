@@ -49,6 +49,13 @@ void apply(QWidget* widget, Style style)
     widget->setFont(font(style, QApplication::font(widget)));
 }
 
+void applyBold(QWidget* widget, Style style)
+{
+    QFont bold = font(style, QApplication::font(widget));
+    bold.setBold(true);
+    widget->setFont(bold);
+}
+
 QColor secondaryColor(const QPalette& palette)
 {
     QColor color = palette.color(QPalette::WindowText);

@@ -15,6 +15,8 @@ enum class Style { largeTitle, title, title2, headline, body, callout, caption }
 QFont font(Style style, const QFont& body);
 // Gives the widget the style's font, derived from the application's font for widgets of its kind.
 void apply(QWidget* widget, Style style);
+// The same in bold, as the game's name and the big buttons are written.
+void applyBold(QWidget* widget, Style style);
 
 // The colour of secondary labels: the text colour at half strength, so it suits light and dark palettes alike.
 QColor secondaryColor(const QPalette& palette);

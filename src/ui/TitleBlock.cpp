@@ -18,10 +18,7 @@ TitleBlock::TitleBlock(AppModel& model, QWidget* parent)
     m_name->setObjectName("gameName");
     m_tagline->setObjectName("tagline");
     m_licence->setObjectName("licenceLine");
-    TextStyle::apply(m_name, Style::largeTitle);
-    QFont bold = m_name->font();
-    bold.setBold(true);
-    m_name->setFont(bold);
+    TextStyle::applyBold(m_name, Style::largeTitle);
     TextStyle::apply(m_tagline, Style::callout);
     TextStyle::makeSecondary(m_tagline);
     TextStyle::apply(m_licence, Style::caption);
