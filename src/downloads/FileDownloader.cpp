@@ -9,6 +9,7 @@
 
 #include <QCoroNetworkReply>
 #include <QCoroTimer>
+#include <QFileInfo>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -234,15 +235,15 @@ void take(Answer& answer, QNetworkReply& reply, PartialDownload& partial)
 // what this download wrote.
 void throwForFile(const Answer& answer, PartialDownload& partial, bool lengthKnown)
 {
-    const QString to = partial.destination();
+    const QString folder = QFileInfo(partial.destination()).path();
     if (answer.use == Answer::Use::noRoom) {
         partial.keepForLater();
-        throw SetupError(DiskSpace::shortage(answer.needed, answer.free, to));
+        throw SetupError(DiskSpace::shortage(answer.needed, answer.free, folder));
     }
     partial.discard();
     if (answer.diskFull)
-        throw SetupError(DiskSpace::shortage(answer.needed, DiskSpace::freeBytes(to), to, !lengthKnown));
-    throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(to, answer.fileError));
+        throw SetupError(DiskSpace::shortage(answer.needed, DiskSpace::freeBytes(folder), folder, !lengthKnown));
+    throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(partial.destination(), answer.fileError));
 }
 
 QString hostOf(const QNetworkReply& reply)

@@ -15,8 +15,8 @@ qint64 tailLength(qint64 fileSize);
 bool endsWithEndRecord(QByteArrayView tail);
 
 // The disk space the entries take once unpacked: each entry's size rounded up to whole 4 KiB blocks, and at least one
-// block for every entry, as a file system gives them. ZIP64 sizes are read too. Nothing when the directory cannot be
-// read.
+// block for every entry, as a file system gives them. Nothing when the directory cannot be read or needs ZIP64
+// records (an archive or an entry beyond 4 GB).
 std::optional<qint64> unpackedSize(const QString& archive);
 
 } // namespace ZipDirectory

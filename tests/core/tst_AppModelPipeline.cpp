@@ -1,5 +1,6 @@
 #include "AppStatePrinter.h"
 #include "GameServer.h"
+#include "QuickTimings.h"
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -114,6 +115,7 @@ private:
 
 void TestAppModelPipeline::init()
 {
+    DownloadTimings::setCurrent(QuickTimings::timings());
     TestFiles::clearLauncherFolder();
     SettingsStore::open().clear();
     m_server = std::make_unique<GameServer>();

@@ -1,7 +1,12 @@
 #include "HttpTestServer.h"
+#include "QuickTimings.h"
 #include "Settle.h"
+#include "SmallDisk.h"
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "downloads/ByteCount.h"
+#include "downloads/DiskSpace.h"
+#include "downloads/DownloadTimings.h"
 #include "downloads/FileDownloader.h"
 
 #include <QDir>
@@ -72,8 +77,32 @@ struct Progress
 
 // A few MB, not a multiple of any buffer size.
 const QByteArray largeBody = randomBytes(3 * 1024 * 1024 + 12);
+// The same length, other bytes: a new version of the file.
+const QByteArray newVersion = randomBytes(largeBody.size());
 // Long enough at this rate that a cancel always lands mid-body.
 constexpr qint64 slowRate = 64 * 1024;
+constexpr qint64 cut = 1'000'000;
+const QByteArray etag = "\"v1\"";
+const QByteArray lastModified = "Wed, 21 Oct 2015 07:28:00 GMT";
+
+using namespace std::chrono_literals;
+
+// What a file host serves: the body, its validator, and its ranges.
+Route resumable(const QByteArray& body, qint64 closeAfter = -1)
+{
+    return { .body = body, .closeAfter = closeAfter, .etag = etag, .ranges = true };
+}
+
+QString notice(const QString& reason, int attempt)
+{
+    return QuickTimings::notice(reason, attempt);
+}
+
+// A body of unannounced length is judged whole by its owner; these tests know how long it is.
+FileDownloader::WholenessCheck wholeAt(qint64 size)
+{
+    return [size](const QString& file) { return QFileInfo(file).size() == size; };
+}
 
 } // namespace
 
@@ -105,15 +134,36 @@ private slots:
     void redirectNeverLeavesHttps_data();
     void redirectNeverLeavesHttps();
 
+    void resumesWhereTheTransferStopped_data();
+    void resumesWhereTheTransferStopped();
+    void startsAgainWhenTheRestCannotBeTrusted_data();
+    void startsAgainWhenTheRestCannotBeTrusted();
+    void retriesOnlyWhatAnotherAttemptMayMend_data();
+    void retriesOnlyWhatAnotherAttemptMayMend();
+    void untrustedCertificateIsNotRetried();
+    void givesUpWithTheLastFailure_data();
+    void givesUpWithTheLastFailure();
+    void fetchRetriesABusyServer();
+    void refusedConnectionIsTriedFourTimes();
+    void cancelEndsTheWaitBeforeTheNextAttempt();
+    void diskWithoutRoomForTheAnnouncedLength();
+    void diskThatFillsUpLosesWhatWasWritten();
+
 private:
     QString destination() const { return m_folder->filePath("file.bin"); }
-    Ending download(const QString& path);
-    Ending downloadOver(const QString& path, const QByteArray& previous);
+    Ending download(const QString& path, const FileDownloader::WholenessCheck& isWhole = {});
+    Ending downloadOver(const QString& path, const QByteArray& previous, const FileDownloader::WholenessCheck& isWhole);
+    // Whether the download of `path` resumed bytes of an earlier transfer; fails the test when it does not succeed.
+    bool resumedDownload(const QString& path);
+    // A path no earlier test has used, so that the server's counts are this test's own.
+    QString freshPath() { return QString("/file-%1").arg(++m_paths); }
 
     HttpTestServer m_server;
     HttpTestServer m_tlsServer { HttpTestServer::Transport::Tls };
     FileDownloader m_downloader;
     std::unique_ptr<QTemporaryDir> m_folder;
+    QStringList m_notices;
+    int m_paths = 0;
 };
 
 // The TLS server's own certificate is trusted, as a real host's is through its authority; nothing else is relaxed.
@@ -122,6 +172,8 @@ void TestFileDownloader::initTestCase()
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.addCaCertificate(m_tlsServer.certificate());
     QSslConfiguration::setDefaultConfiguration(tls);
+    DownloadTimings::setCurrent(QuickTimings::timings());
+    m_downloader.setOnRetry([this](const QString& line) { m_notices.append(line); });
 }
 
 void TestFileDownloader::init()
@@ -129,18 +181,27 @@ void TestFileDownloader::init()
     m_folder = std::make_unique<QTemporaryDir>(QDir::homePath() + "/downloads-XXXXXX");
     QVERIFY(m_folder->isValid());
     m_downloader.setOnProgress({});
+    m_notices.clear();
 }
 
-Ending TestFileDownloader::download(const QString& path)
+Ending TestFileDownloader::download(const QString& path, const FileDownloader::WholenessCheck& isWhole)
 {
-    return endingOf(m_downloader.download(m_server.url(path), destination()));
+    return endingOf(m_downloader.download(m_server.url(path), destination(), isWhole));
 }
 
 // A download onto a destination that already holds `previous`.
-Ending TestFileDownloader::downloadOver(const QString& path, const QByteArray& previous)
+Ending TestFileDownloader::downloadOver(const QString& path, const QByteArray& previous,
+                                        const FileDownloader::WholenessCheck& isWhole)
 {
     TestFiles::write(destination(), previous);
-    return download(path);
+    return download(path, isWhole);
+}
+
+bool TestFileDownloader::resumedDownload(const QString& path)
+{
+    const auto outcome = Settle::wait(m_downloader.download(m_server.url(path), destination()));
+    [&] { QCOMPARE(outcome.error, QString()); }();
+    return outcome.value && outcome.value->resumed;
 }
 
 void TestFileDownloader::bodyArrivesByteExact_data()
@@ -175,7 +236,7 @@ void TestFileDownloader::followsARedirectChain()
 void TestFileDownloader::replacesAnExistingFile()
 {
     m_server.serve("/new", { .body = "new content" });
-    QCOMPARE(downloadOver("/new", "old content, longer than the new").error, QString());
+    QCOMPARE(downloadOver("/new", "old content, longer than the new", {}).error, QString());
     QCOMPARE(contentOf(destination()), QByteArray("new content"));
     QCOMPARE(entriesOf(m_folder->path()), QStringList { "file.bin" });
 }
@@ -209,7 +270,7 @@ void TestFileDownloader::failureLeavesTheDestinationAlone()
     QFETCH(QString, error);
     QFETCH(QNetworkReply::NetworkError, code);
     m_server.serve("/failing", route);
-    const Ending ending = downloadOver("/failing", "previous build");
+    const Ending ending = downloadOver("/failing", "previous build", wholeAt(route.body.size()));
     QVERIFY2(ending.error.startsWith(error), qPrintable(ending.error));
     QCOMPARE(ending.code, code);
     QCOMPARE(contentOf(destination()), QByteArray("previous build"));
@@ -372,6 +433,279 @@ void TestFileDownloader::redirectNeverLeavesHttps()
     QCOMPARE(ending.code, code);
     QCOMPARE(target.requestCount("/target"), toTls ? 1 : 0);
     QCOMPARE(QFile::exists(destination()), toTls);
+}
+
+void TestFileDownloader::resumesWhereTheTransferStopped_data()
+{
+    QTest::addColumn<Route>("server");
+    QTest::addColumn<QByteArray>("ifRange");
+    QTest::newRow("by its ETag") << resumable(largeBody) << etag;
+    QTest::newRow("by its Last-Modified")
+        << Route { .body = largeBody, .lastModified = lastModified, .ranges = true } << lastModified;
+    // A weak ETag may not be used for a range.
+    QTest::newRow("by its Last-Modified beside a weak ETag")
+        << Route { .body = largeBody, .etag = "W/\"v1\"", .lastModified = lastModified, .ranges = true }
+        << lastModified;
+}
+
+void TestFileDownloader::resumesWhereTheTransferStopped()
+{
+    const QString path = freshPath();
+    QFETCH(Route, server);
+    QFETCH(QByteArray, ifRange);
+    Route cutShort = server;
+    cutShort.closeAfter = cut;
+    m_server.serveInTurn(path, { cutShort, server });
+    QList<Progress> reports;
+    m_downloader.setOnProgress([&reports](qint64 written, qint64 total, double bytesPerSecond) {
+        reports.append({ written, total, bytesPerSecond });
+    });
+
+    QVERIFY(resumedDownload(path));
+    QVERIFY(contentOf(destination()) == largeBody);
+    QCOMPARE(m_server.requestCount(path), 2);
+    QCOMPARE(m_server.lastRequestHeader(path, "range"), "bytes=" + QByteArray::number(cut) + "-");
+    QCOMPARE(m_server.lastRequestHeader(path, "if-range"), ifRange);
+    // The second answer held only the rest.
+    QCOMPARE(m_server.bytesServed(path), largeBody.size());
+    QCOMPARE(m_notices, QStringList { notice("Connection lost", 1) });
+    QCOMPARE(entriesOf(m_folder->path()), QStringList { "file.bin" });
+    // Progress counts the whole file throughout, the resumed part included.
+    qint64 previous = 0;
+    for (const Progress& report : reports) {
+        QCOMPARE(report.expected, largeBody.size());
+        QVERIFY(report.written >= previous);
+        previous = report.written;
+    }
+    QCOMPARE(previous, largeBody.size());
+}
+
+void TestFileDownloader::startsAgainWhenTheRestCannotBeTrusted_data()
+{
+    QTest::addColumn<QList<Route>>("answers");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<QByteArray>("lastRange"); // asked for in the last request; empty: none
+    const QByteArray asked = "bytes=" + QByteArray::number(cut) + "-";
+    const Route changed { .body = newVersion, .etag = "\"v2\"", .ranges = true };
+    Route ignoresIfRange = changed;
+    ignoresIfRange.checksIfRange = false;
+    const QByteArray shorter = newVersion.left(cut / 2);
+    QTest::newRow("the server ignores the range")
+        << QList<Route> { resumable(largeBody, cut), { .body = largeBody } } << largeBody << 2 << asked;
+    QTest::newRow("the file changed") << QList<Route> { resumable(largeBody, cut), changed } << newVersion << 2
+                                      << asked;
+    QTest::newRow("the file changed and the server ignores If-Range")
+        << QList<Route> { resumable(largeBody, cut), ignoresIfRange, changed } << newVersion << 3 << QByteArray();
+    QTest::newRow("the range is past the new end")
+        << QList<Route> { resumable(largeBody, cut), resumable(shorter) } << shorter << 3 << QByteArray();
+    QTest::newRow("no validator") << QList<Route> { { .body = largeBody, .closeAfter = cut, .ranges = true },
+                                                    resumable(largeBody) }
+                                  << largeBody << 2 << QByteArray();
+    QTest::newRow("no byte ranges") << QList<Route> { { .body = largeBody, .closeAfter = cut, .etag = etag },
+                                                      resumable(largeBody) }
+                                    << largeBody << 2 << QByteArray();
+    QTest::newRow("only a weak ETag") << QList<Route> {
+        { .body = largeBody, .closeAfter = cut, .etag = "W/\"v1\"", .ranges = true }, resumable(largeBody)
+    } << largeBody << 2 << QByteArray();
+}
+
+// Never a mix of two versions: the bytes kept are used only with the rest of the same version.
+void TestFileDownloader::startsAgainWhenTheRestCannotBeTrusted()
+{
+    const QString path = freshPath();
+    QFETCH(QList<Route>, answers);
+    QFETCH(QByteArray, file);
+    QFETCH(int, requests);
+    QFETCH(QByteArray, lastRange);
+    m_server.serveInTurn(path, answers);
+
+    QVERIFY(!resumedDownload(path));
+    QVERIFY(contentOf(destination()) == file);
+    QCOMPARE(m_server.requestCount(path), requests);
+    QCOMPARE(m_server.lastRequestHeader(path, "range"), lastRange);
+    QCOMPARE(entriesOf(m_folder->path()), QStringList { "file.bin" });
+}
+
+void TestFileDownloader::retriesOnlyWhatAnotherAttemptMayMend_data()
+{
+    QTest::addColumn<Route>("failing");
+    QTest::addColumn<QString>("reason"); // empty: not retried
+    QTest::addColumn<QString>("error");
+    const qint64 half = largeBody.size() / 2;
+    QTest::newRow("closed mid-body") << Route { .body = largeBody, .closeAfter = half } << "Connection lost"
+                                     << "";
+    QTest::newRow("stalled mid-body") << Route { .body = largeBody, .stallAfter = half } << "The transfer stalled"
+                                      << "";
+    for (const int status : { 502, 503, 504 })
+        QTest::addRow("status %d", status) << Route { .status = status, .body = "busy" }
+                                           << QString("The server answered with status %1").arg(status) << "";
+    for (const int status : { 404, 403, 500, 501 })
+        QTest::addRow("status %d", status)
+            << Route { .status = status, .body = "no" } << QString() << statusSentence(status);
+}
+
+void TestFileDownloader::retriesOnlyWhatAnotherAttemptMayMend()
+{
+    const QString path = freshPath();
+    QFETCH(Route, failing);
+    QFETCH(QString, reason);
+    QFETCH(QString, error);
+    m_server.serveInTurn(path, { failing, { .body = largeBody } });
+
+    QCOMPARE(download(path).error, error);
+    QCOMPARE(m_notices, reason.isEmpty() ? QStringList() : QStringList { notice(reason, 1) });
+    QCOMPARE(m_server.requestCount(path), reason.isEmpty() ? 1 : 2);
+    QCOMPARE(contentOf(destination()), reason.isEmpty() ? QByteArray("<unreadable>") : largeBody);
+}
+
+void TestFileDownloader::untrustedCertificateIsNotRetried()
+{
+    const HttpTestServer stranger(HttpTestServer::Transport::Tls);
+    const Ending ending = endingOf(m_downloader.download(stranger.url("/file"), destination()));
+    QCOMPARE(ending.code, QNetworkReply::SslHandshakeFailedError);
+    QCOMPARE(m_notices, QStringList());
+}
+
+void TestFileDownloader::givesUpWithTheLastFailure_data()
+{
+    QTest::addColumn<Route>("always");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QNetworkReply::NetworkError>("code");
+    QTest::addColumn<qint64>("kept"); // the bytes kept for the next download
+    // Each attempt resumes and gets this much more; four of them fall short of the whole.
+    const qint64 piece = 100'000;
+    QTest::newRow("cut every time") << resumable(largeBody, piece) << "Connection lost"
+                                    << "PlatformError: Connection closed" << QNetworkReply::RemoteHostClosedError
+                                    << 4 * piece;
+    QTest::newRow("stalled every time")
+        << Route { .body = largeBody, .stallAfter = piece } << "The transfer stalled"
+        << "PlatformError: The server sent nothing for 0.4 s, so the transfer was given up."
+        << QNetworkReply::TimeoutError << qint64(0);
+    QTest::newRow("busy every time") << Route { .status = 503, .body = "busy" } << "The server answered with status 503"
+                                     << statusSentence(503) << QNetworkReply::NoError << qint64(0);
+}
+
+void TestFileDownloader::givesUpWithTheLastFailure()
+{
+    const QString path = freshPath();
+    QFETCH(Route, always);
+    QFETCH(QString, reason);
+    QFETCH(QString, error);
+    QFETCH(QNetworkReply::NetworkError, code);
+    QFETCH(qint64, kept);
+    m_server.serve(path, always);
+
+    const Ending ending = download(path);
+    QVERIFY2(ending.error.startsWith(error), qPrintable(ending.error));
+    QCOMPARE(ending.code, code);
+    QCOMPARE(m_server.requestCount(path), 4);
+    QCOMPARE(m_notices, (QStringList { notice(reason, 1), notice(reason, 2), notice(reason, 3) }));
+    if (kept == 0) {
+        QCOMPARE(entriesOf(m_folder->path()), QStringList());
+        return;
+    }
+    QCOMPARE(entriesOf(m_folder->path()), (QStringList { "file.bin.part", "file.bin.part.json" }));
+    QCOMPARE(QFileInfo(destination() + ".part").size(), kept);
+    // The next download asks for the rest.
+    m_server.serve(path, resumable(largeBody));
+    QVERIFY(resumedDownload(path));
+    QCOMPARE(m_server.lastRequestHeader(path, "range"), "bytes=" + QByteArray::number(kept) + "-");
+    QVERIFY(contentOf(destination()) == largeBody);
+}
+
+void TestFileDownloader::fetchRetriesABusyServer()
+{
+    m_server.serveInTurn("/list", { { .status = 503, .body = "busy" }, { .body = "abc  Godot.zip\n" } });
+    const auto listed = Settle::wait(m_downloader.fetch(m_server.url("/list")));
+    QCOMPARE(listed.value->status, 200);
+    QCOMPARE(listed.value->body, "abc  Godot.zip\n");
+    QCOMPARE(m_notices, QStringList { notice("The server answered with status 503", 1) });
+
+    // Once the retries are used up, the busy answer is the one returned.
+    const QString path = freshPath();
+    m_server.serve(path, { .status = 503, .body = "still busy" });
+    const auto busy = Settle::wait(m_downloader.fetch(m_server.url(path)));
+    QCOMPARE(busy.value->status, 503);
+    QCOMPARE(m_server.requestCount(path), 4);
+}
+
+void TestFileDownloader::refusedConnectionIsTriedFourTimes()
+{
+    QUrl closedPort;
+    {
+        const HttpTestServer gone;
+        closedPort = gone.url("/file");
+    }
+    const Ending ending = endingOf(m_downloader.download(closedPort, destination()));
+    QCOMPARE(ending.code, QNetworkReply::ConnectionRefusedError);
+    QCOMPARE(m_notices,
+             (QStringList { notice("Connection refused", 1), notice("Connection refused", 2),
+                            notice("Connection refused", 3) }));
+    QCOMPARE(entriesOf(m_folder->path()), QStringList());
+}
+
+void TestFileDownloader::cancelEndsTheWaitBeforeTheNextAttempt()
+{
+    const QString path = freshPath();
+    DownloadTimings patient = QuickTimings::timings();
+    patient.retryWaits = { 10s };
+    DownloadTimings::setCurrent(patient);
+    m_server.serve(path, { .status = 503, .body = "busy" });
+    QElapsedTimer sinceCancel;
+    m_downloader.setOnRetry([&](const QString&) {
+        QTimer::singleShot(100, [&] {
+            sinceCancel.start();
+            m_downloader.cancel();
+        });
+    });
+
+    const Ending ending = download(path);
+    DownloadTimings::setCurrent(QuickTimings::timings());
+    m_downloader.setOnRetry([this](const QString& line) { m_notices.append(line); });
+    QCOMPARE(ending.code, QNetworkReply::OperationCanceledError);
+    QVERIFY(sinceCancel.isValid());
+    QVERIFY2(sinceCancel.elapsed() < 1000, qPrintable(QString::number(sinceCancel.elapsed())));
+    QCOMPARE(m_server.requestCount(path), 1);
+}
+
+void TestFileDownloader::diskWithoutRoomForTheAnnouncedLength()
+{
+    const QString path = freshPath();
+    const SmallDisk disk(m_folder->path(), 1024 * 1024);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    m_server.serve(path, resumable(largeBody));
+    const qint64 free = DiskSpace::freeBytes(m_folder->path());
+
+    const Ending ending = download(path);
+    QCOMPARE(ending.error,
+             "SetupError: Not enough free disk space: " + ByteCount::format(largeBody.size()) + " needed, "
+                 + ByteCount::format(free) + " free on the disk of ~" + m_folder->path().mid(QDir::homePath().size())
+                 + ".");
+    QCOMPARE(entriesOf(m_folder->path()), QStringList());
+    QCOMPARE(m_notices, QStringList());
+}
+
+void TestFileDownloader::diskThatFillsUpLosesWhatWasWritten()
+{
+    const QString path = freshPath();
+    const SmallDisk disk(m_folder->path(), 1024 * 1024);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    const qint64 free = DiskSpace::freeBytes(m_folder->path());
+    // Without an announced length the download finds out only when the disk is full.
+    m_server.serve(path, { .body = largeBody, .framing = Framing::Chunked, .etag = etag, .ranges = true });
+
+    const Ending ending = download(path, wholeAt(largeBody.size()));
+    QVERIFY2(ending.error.startsWith("SetupError: Not enough free disk space: more than "), qPrintable(ending.error));
+    QVERIFY2(ending.error.endsWith(" needed, " + ByteCount::format(free) + " free on the disk of ~"
+                                   + m_folder->path().mid(QDir::homePath().size()) + "."),
+             qPrintable(ending.error));
+    QCOMPARE(entriesOf(m_folder->path()), QStringList());
+    QCOMPARE(DiskSpace::freeBytes(m_folder->path()), free);
+    QCOMPARE(m_notices, QStringList());
 }
 
 TARVEL_TEST_MAIN(TestFileDownloader)

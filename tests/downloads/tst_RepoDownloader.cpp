@@ -1,5 +1,6 @@
 #include "Archives.h"
 #include "HttpTestServer.h"
+#include "QuickTimings.h"
 #include "Settle.h"
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -89,6 +90,7 @@ private:
 
 void TestRepoDownloader::init()
 {
+    DownloadTimings::setCurrent(QuickTimings::timings());
     TestFiles::clearLauncherFolder();
     m_server = std::make_unique<HttpTestServer>();
     m_repo = std::make_unique<RepoDownloader>(CodeHost { "http", m_server->host() });

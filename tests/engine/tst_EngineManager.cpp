@@ -1,5 +1,6 @@
 #include "Archives.h"
 #include "HttpTestServer.h"
+#include "QuickTimings.h"
 #include "Settle.h"
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -84,6 +85,7 @@ private:
 
 void TestEngineManager::init()
 {
+    DownloadTimings::setCurrent(QuickTimings::timings());
     TestFiles::clearLauncherFolder();
     m_server = std::make_unique<HttpTestServer>();
     m_engines = std::make_unique<EngineManager>(CodeHost { "http", m_server->host() });

@@ -1,6 +1,7 @@
 #include "HttpTestServer.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
@@ -27,6 +28,7 @@ namespace {
 constexpr qint64 pieceSize = 256 * 1024;
 constexpr qint64 unsentLimit = 1024 * 1024;
 constexpr int throttleTicksPerSecond = 50;
+constexpr qint64 repeatWindowMilliseconds = 50;
 
 struct Request
 {
@@ -228,22 +230,49 @@ std::pair<QSslCertificate, QSslKey> selfSignedIdentity()
 
 struct HttpTestServer::Shared
 {
+    // What one request is answered with.
+    struct Taken
+    {
+        Route route;
+        bool repeat = false;
+    };
+    // The last request of a path whose answer was cut, and when its connection closed.
+    struct Cut
+    {
+        Headers headers;
+        Route route;
+        QElapsedTimer since;
+    };
+
     mutable QMutex mutex;
     QHash<QString, QList<Route>> routes;
     QHash<QString, int> counts;
     QHash<QString, Headers> lastHeaders;
     QHash<QString, qint64> served;
+    QHash<QString, Cut> cuts;
 
-    // Notes the request and gives what its path answers now.
-    Route record(const Request& request)
+    // Notes the request and gives what its path answers now. Qt 6.4 now and then sends a request once more by
+    // itself right after its connection was cut (measured: within a few milliseconds, while a client's own retry
+    // waits far longer); such a repeat gets the answer of the request it repeats, takes no turn and is not counted.
+    Taken record(const Request& request)
     {
         const QMutexLocker lock(&mutex);
+        const auto cut = cuts.constFind(request.path);
+        if (cut != cuts.cend() && cut->headers == request.headers && cut->since.elapsed() < repeatWindowMilliseconds)
+            return { cut->route, true };
         ++counts[request.path];
         lastHeaders[request.path] = request.headers;
         QList<Route>& inTurn = routes[request.path];
         if (inTurn.isEmpty())
-            return Route { .status = 404, .body = "Not found\n" };
-        return inTurn.size() > 1 ? inTurn.takeFirst() : inTurn.first();
+            return { Route { .status = 404, .body = "Not found\n" } };
+        return { inTurn.size() > 1 ? inTurn.takeFirst() : inTurn.first() };
+    }
+
+    void noteCut(const QString& path, const Headers& headers, const Route& route)
+    {
+        const QMutexLocker lock(&mutex);
+        cuts[path] = { headers, route, {} };
+        cuts[path].since.start();
     }
 
     void addServed(const QString& path, qint64 bytes)
@@ -265,7 +294,11 @@ public:
         m_socket->setParent(this);
         connect(m_socket, &QTcpSocket::readyRead, this, &Connection::readRequest);
         connect(m_socket, &QTcpSocket::bytesWritten, this, &Connection::sendBody);
-        connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+        connect(m_socket, &QTcpSocket::disconnected, this, [this] {
+            if (m_finished && !m_complete && !m_repeat)
+                m_shared.noteCut(m_path, m_headers, m_route);
+            deleteLater();
+        });
         connect(&m_throttle, &QTimer::timeout, this, &Connection::allowMore);
         // A TLS server hands the socket over after its handshake, when the request may have arrived already.
         readRequest();
@@ -282,7 +315,11 @@ private:
             return;
         const Request request = parseRequest(m_received.left(end));
         m_path = request.path;
-        respond(m_shared.record(request), request);
+        m_headers = request.headers;
+        const Shared::Taken taken = m_shared.record(request);
+        m_route = taken.route;
+        m_repeat = taken.repeat;
+        respond(m_route, request);
     }
 
     void respond(const Route& route, const Request& request)
@@ -319,7 +356,8 @@ private:
             if (piece.isEmpty())
                 qFatal("the test server could not read its body");
             m_socket->write(framedPiece(m_framing, piece));
-            m_shared.addServed(m_path, piece.size());
+            if (!m_repeat)
+                m_shared.addServed(m_path, piece.size());
             m_unsent -= piece.size();
             m_allowance -= piece.size();
         }
@@ -341,6 +379,9 @@ private:
     Shared& m_shared;
     QByteArray m_received;
     QString m_path;
+    Headers m_headers;
+    Route m_route;
+    bool m_repeat = false;
     std::unique_ptr<QIODevice> m_body;
     Framing m_framing = Framing::ContentLength;
     bool m_complete = true;

@@ -70,6 +70,7 @@ public:
     // "127.0.0.1:PORT", as a code host's host.
     QString host() const;
 
+    // Qt's own repeats of a cut request are left out of the counts (see the source).
     int requestCount(const QString& path) const;
     // The body bytes written for `path` over all its requests.
     qint64 bytesServed(const QString& path) const;

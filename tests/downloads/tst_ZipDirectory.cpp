@@ -1,0 +1,77 @@
+#include "Archives.h"
+#include "TestFiles.h"
+#include "TestMain.h"
+#include "downloads/ZipDirectory.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using ArchiveMaker = std::function<void(const QString& zip)>;
+
+namespace {
+
+const Archives::Files files {
+    { "a.bin", QByteArray(5000, 'a') }, // two blocks
+    { "empty.txt", {} }, // one block, as every entry
+    { "exact.bin", QByteArray(4096, 'e') }, // one block
+    { "sub/b.bin", QByteArray(10'000, 'b') }, // three blocks
+};
+// The four files, and the folders "top" and "top/sub".
+constexpr qint64 blocks = 2 + 1 + 1 + 3 + 2;
+
+void zipFiles(const QString& zip, const QStringList& options)
+{
+    QTemporaryDir staged;
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        TestFiles::write(staged.filePath("top/" + file.key()), file.value());
+    if (Archives::runBsdtar(QStringList { "--format", "zip" } + options
+                            + QStringList { "-cf", zip, "-C", staged.path(), "top" })
+        != 0)
+        qFatal("cannot write %s", qPrintable(zip));
+}
+
+} // namespace
+
+class TestZipDirectory : public QObject
+{
+    Q_OBJECT
+private slots:
+    void unpackedSizeFromTheDirectory_data();
+    void unpackedSizeFromTheDirectory();
+};
+
+void TestZipDirectory::unpackedSizeFromTheDirectory_data()
+{
+    QTest::addColumn<ArchiveMaker>("makeArchive");
+    QTest::addColumn<qint64>("size"); // -1: nothing known
+    QTest::newRow("deflated") << ArchiveMaker([](const QString& zip) { zipFiles(zip, {}); }) << blocks * 4096;
+    QTest::newRow("stored") << ArchiveMaker([](const QString& zip) {
+        zipFiles(zip, { "--options", "zip:compression=store" });
+    }) << blocks * 4096;
+    QTest::newRow("ZIP64 end records beside the classic ones") << ArchiveMaker([](const QString& zip) {
+        zipFiles(zip, { "--options", "zip:zip64" });
+    }) << blocks * 4096;
+    QTest::newRow("no entries") << ArchiveMaker([](const QString& zip) { Archives::emptyArchive(zip); }) << qint64(0);
+    QTest::newRow("cut before its directory") << ArchiveMaker([](const QString& zip) {
+        zipFiles(zip + ".whole", {});
+        Archives::writeTruncatedCopy(zip + ".whole", zip, QFileInfo(zip + ".whole").size() - 30);
+    }) << qint64(-1);
+    QTest::newRow("not a zip") << ArchiveMaker([](const QString& zip) {
+        TestFiles::write(zip, "<html>not a zip</html>");
+    }) << qint64(-1);
+}
+
+void TestZipDirectory::unpackedSizeFromTheDirectory()
+{
+    QFETCH(ArchiveMaker, makeArchive);
+    QFETCH(qint64, size);
+    QTemporaryDir folder;
+    const QString zip = folder.filePath("archive.zip");
+    makeArchive(zip);
+    QCOMPARE(ZipDirectory::unpackedSize(zip), size < 0 ? std::nullopt : std::optional(size));
+}
+
+TARVEL_TEST_MAIN(TestZipDirectory)
+#include "tst_ZipDirectory.moc"
