@@ -81,10 +81,10 @@ bool endsWithEndRecord(const QString& archive)
 QCoro::Task<> unzip(QString archive, QString destination)
 {
     const HostPlatform platform = HostPlatform::current();
-    FileSystem::createFolder(destination);
     // An archive whose directory cannot be read is left to the tool, which tells what is wrong with it.
     const qint64 needed = ZipDirectory::unpackedSize(archive).value_or(0);
     DiskSpace::require(needed, destination);
+    FileSystem::createFolder(destination);
     const UnzipCommand command = unzipCommand(platform, archive, destination);
     QStringList output;
     ManagedProcess tool(command.program, command.arguments, [&output](const QString& line) { output.append(line); });

@@ -1,14 +1,19 @@
 #include "Archives.h"
 #include "Settle.h"
+#include "SmallDisk.h"
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "downloads/ByteCount.h"
+#include "downloads/DiskSpace.h"
 #include "downloads/Tools.h"
+#include "downloads/ZipDirectory.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 
@@ -60,6 +65,25 @@ QByteArray contentOf(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Incompressible bytes, stored as they are: unpacking writes as much as the archive holds.
+void storedNoiseArchive(const QString& zip, qint64 size)
+{
+    QTemporaryDir staged;
+    QByteArray noise(size, Qt::Uninitialized);
+    for (qint64 at = 0; at < size; ++at)
+        noise[at] = char((at * 2654435761U) >> 13);
+    TestFiles::write(staged.filePath("top/noise.bin"), noise);
+    if (Archives::runBsdtar(
+            { "--format", "zip", "--options", "zip:compression=store", "-cf", zip, "-C", staged.path(), "top" })
+        != 0)
+        qFatal("cannot write %s", qPrintable(zip));
+}
+
+QString homeShown(const QString& path)
+{
+    return "~" + path.mid(QDir::homePath().size());
 }
 
 } // namespace
@@ -244,6 +268,47 @@ private slots:
 
         const QString outcome = unzipOutcome(zip, destination);
         QVERIFY2(outcome.startsWith("PlatformError: ") && outcome.contains(destination), qPrintable(outcome));
+    }
+
+    void unpackingNeedsRoomForTheEntries()
+    {
+        const QTemporaryDir archives(QDir::homePath() + "/archives-XXXXXX");
+        const QTemporaryDir sandbox(QDir::homePath() + "/sandbox-XXXXXX");
+        const SmallDisk disk(sandbox.path(), 1024 * 1024);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        const QString zip = archives.filePath("game.zip");
+        storedNoiseArchive(zip, 2'000'000);
+        const qint64 needed = *ZipDirectory::unpackedSize(zip);
+        const qint64 free = DiskSpace::freeBytes(sandbox.path());
+
+        QCOMPARE(unzipOutcome(zip, sandbox.filePath("destination")),
+                 "SetupError: Not enough free disk space: " + ByteCount::format(needed) + " needed, "
+                     + ByteCount::format(free) + " free on the disk of " + homeShown(sandbox.filePath("destination"))
+                     + ".");
+        QCOMPARE(QDir(sandbox.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // The disk fills up while the tool writes: what it wrote goes, and the sentence says so.
+    void diskThatFillsUpWhileUnpacking()
+    {
+        const QTemporaryDir archives(QDir::homePath() + "/archives-XXXXXX");
+        const QTemporaryDir sandbox(QDir::homePath() + "/sandbox-XXXXXX");
+        const SmallDisk disk(sandbox.path(), 8 * 1024 * 1024);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        const QString zip = archives.filePath("game.zip");
+        storedNoiseArchive(zip, 4'000'000);
+        const QString destination = sandbox.filePath("destination");
+        // Once the room was checked and the tool started, something else takes the rest of the disk.
+        QTimer::singleShot(0, [&disk] { disk.fill("filler"); });
+
+        const QString outcome = unzipOutcome(zip, destination);
+        QVERIFY2(outcome.startsWith("SetupError: Not enough free disk space: "
+                                    + ByteCount::format(*ZipDirectory::unpackedSize(zip)) + " needed, "),
+                 qPrintable(outcome));
+        QVERIFY(!QFileInfo::exists(destination));
+        QVERIFY(QFile::remove(sandbox.filePath("filler")));
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "Settle.h"
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "downloads/DownloadTarget.h"
 #include "downloads/Paths.h"
 #include "engine/EngineManager.h"
 #include "processes/SetupError.h"
@@ -73,6 +74,8 @@ private slots:
     void failedInstallLosesNothing();
     void missingReleaseIsReportedBeforeAnyDownload();
     void cancelEndsTheInstallAtOnce();
+    void mismatchAfterAResumeIsFetchedWholeOnceMore_data();
+    void mismatchAfterAResumeIsFetchedWholeOnceMore();
 
 private:
     Install install(const EngineSpec& spec = EngineSpec(release));
@@ -317,6 +320,7 @@ void TestEngineManager::installsAVerifiedBuild()
     QCOMPARE(result.lastReceived, archive.size());
     QCOMPARE(QDir(Paths::root() + "/Engine").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList { release });
+    QVERIFY(!QFileInfo::exists(DownloadTarget::folder()));
 }
 
 void TestEngineManager::installGivesTheProgramItsExecuteBit()
@@ -406,6 +410,45 @@ void TestEngineManager::cancelEndsTheInstallAtOnce()
     QCOMPARE(install().error, "PlatformError: Operation canceled");
     QVERIFY2(clock.elapsed() < 1300, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(EngineManager::binary(EngineSpec(release)), std::nullopt);
+}
+
+void TestEngineManager::mismatchAfterAResumeIsFetchedWholeOnceMore_data()
+{
+    QTest::addColumn<bool>("wholeIsRight");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("the whole file matches") << true << QString();
+    QTest::newRow("the whole file does not match either")
+        << false
+        << "SetupError: The engine download did not match its official checksum, so it was thrown away. Please try "
+           "again.";
+}
+
+// The rest that a resume appended came from bytes that are not the official ones, under the same validator.
+void TestEngineManager::mismatchAfterAResumeIsFetchedWholeOnceMore()
+{
+    QFETCH(bool, wholeIsRight);
+    QFETCH(QString, error);
+    const QByteArray archive = engineArchive();
+    QByteArray spoilt = archive;
+    spoilt[archive.size() - 100] = char(~spoilt[archive.size() - 100]);
+    const qint64 cut = archive.size() / 2;
+    const auto version = [](const QByteArray& body, qint64 closeAfter = -1) {
+        return Route { .body = body, .closeAfter = closeAfter, .etag = "\"v1\"", .ranges = true };
+    };
+    m_server->serve(releases + "SHA512-SUMS.txt", { .body = listLine(archive, zipName()) });
+    m_server->serveInTurn(releases + zipName(),
+                          { version(archive, cut), version(spoilt), version(wholeIsRight ? archive : spoilt) });
+
+    const Install result = install();
+    QCOMPARE(result.error, error);
+    QCOMPARE(m_server->requestCount(releases + zipName()), 3);
+    // The third request asked for the whole file.
+    QCOMPARE(m_server->lastRequestHeader(releases + zipName(), "range"), QByteArray());
+    QVERIFY(result.log.contains("The resumed download did not match the official checksum; downloading all of it "
+                                "again."));
+    QCOMPARE(result.statuses.count("Checking the download"), 2);
+    QCOMPARE(EngineManager::binary(EngineSpec(release)).has_value(), wholeIsRight);
+    QVERIFY(!QFileInfo::exists(DownloadTarget::folder()));
 }
 
 TARVEL_TEST_MAIN(TestEngineManager)
