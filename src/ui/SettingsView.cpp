@@ -90,9 +90,9 @@ SettingsView::SettingsView(AppModel& model, QWidget* parent)
     connect(&m_model, &AppModel::fullscreenChanged, this, &SettingsView::showWindowMode);
     connect(&m_model, &AppModel::resolutionChanged, this, &SettingsView::showResolution);
     connect(&m_model, &AppModel::stateChanged, this, &SettingsView::enableMaintenance);
-    // Every step that writes to the launcher folder or removes from it changes one of these. Downloads go to a
-    // temporary folder elsewhere, so their progress is no reason to walk the folder again.
-    for (auto change : { &AppModel::stateChanged, &AppModel::stepTextChanged, &AppModel::infoChanged })
+    // What writes to the launcher folder or removes from it changes one of these; downloads land in it too.
+    for (auto change :
+         { &AppModel::stateChanged, &AppModel::stepTextChanged, &AppModel::progressChanged, &AppModel::infoChanged })
         connect(&m_model, change, this, &SettingsView::measureAgain);
     connect(m_folderSize, &FolderSizeProbe::measured, this, &SettingsView::showFolderSize);
     showWindowMode();
