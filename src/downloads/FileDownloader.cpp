@@ -418,6 +418,9 @@ QCoro::Task<> FileDownloader::waitOrRethrow(int attempt, std::optional<QString> 
                       .arg(*reason, seconds(wait))
                       .arg(attempt)
                       .arg(waits.size() + 1));
+    // The one told may cancel right away.
+    if (m_cancelRequested)
+        throw cancellation();
     m_retryWait.start(wait);
     co_await qCoro(m_retryWait).waitForTimeout();
     if (m_cancelRequested)

@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 namespace {
@@ -24,7 +25,9 @@ const QString releases = "/godotengine/godot-builds/releases/download/";
 
 const QString GameServer::gamePath = "/quillon/godot-tarvel/archive/refs/heads/main.zip";
 
-GameServer::GameServer() = default;
+GameServer::GameServer(QString hostName)
+    : m_hostName(std::move(hostName))
+{ }
 
 Archives::Files GameServer::game(const QByteArray& steps, const Archives::Files& extra)
 {
@@ -42,7 +45,7 @@ Archives::Files GameServer::game(const QByteArray& steps, const Archives::Files&
 QByteArray GameServer::gitmodules(const QString& path, const QString& repository) const
 {
     return "[submodule \"" + path.toUtf8() + "\"]\n\tpath = " + path.toUtf8() + "\n\turl = http://"
-        + m_http.host().toUtf8() + "/" + repository.toUtf8() + ".git\n";
+        + codeHost().host.toUtf8() + "/" + repository.toUtf8() + ".git\n";
 }
 
 void GameServer::serveGame(const Archives::Files& files)
@@ -61,9 +64,30 @@ void GameServer::serveAddon(const QString& repository, const Archives::Files& fi
 void GameServer::serveEngine()
 {
     const QByteArray archive = zipped([](const QString& zip) { Archives::engineArchive(zip, release); });
+    listEngine(archive);
+    m_http.serve(engineArchivePath(), { .body = archive });
+}
+
+QByteArray GameServer::engineArchive(qint64 padding)
+{
+    QTemporaryDir staged;
+    const QString program = Archives::linuxEngineName(release);
+    TestFiles::writeExecutable(staged.filePath(program), TestFiles::contentOf(TARVEL_STANDIN));
+    QByteArray noise(padding, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), padding / 4);
+    TestFiles::write(staged.filePath("data/padding.pck"), noise);
+    return zipped([&](const QString& zip) {
+        if (Archives::runBsdtar({ "--format", "zip", "--options", "zip:compression=store", "-cf", zip, "-C",
+                                  staged.path(), program, "data" })
+            != 0)
+            qFatal("cannot write the engine archive");
+    });
+}
+
+void GameServer::listEngine(const QByteArray& archive)
+{
     const QByteArray digest = QCryptographicHash::hash(archive, QCryptographicHash::Sha512).toHex();
     m_http.serve(checksumListPath(), { .body = digest + "  " + EngineSpec(release).zipName().toUtf8() + "\n" });
-    m_http.serve(engineArchivePath(), { .body = archive });
 }
 
 QString GameServer::addonPath(const QString& repository)

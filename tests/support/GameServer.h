@@ -15,10 +15,12 @@ public:
     static constexpr const char* release = "4.3-stable";
     static const QString gamePath;
 
-    GameServer();
+    // With a host name, every address names it instead of the server's own "127.0.0.1:PORT", for a proxy that
+    // stands between them.
+    explicit GameServer(QString hostName = {});
 
     HttpTestServer& http() { return m_http; }
-    CodeHost codeHost() const { return { "http", m_http.host() }; }
+    CodeHost codeHost() const { return { "http", m_hostName.isEmpty() ? m_http.host() : m_hostName }; }
 
     // A game project; `steps` are its standin.txt (see the stand-in), `extra` more files of the repository.
     static Archives::Files game(const QByteArray& steps, const Archives::Files& extra = {});
@@ -28,6 +30,11 @@ public:
     void serveGame(const Archives::Files& files);
     void serveAddon(const QString& repository, const Archives::Files& files);
     void serveEngine();
+    // The release's archive: the stand-in as its program and, for a large download, `padding` incompressible bytes
+    // beside it, all stored uncompressed.
+    static QByteArray engineArchive(qint64 padding = 0);
+    // Serves the release's checksum list, naming `archive`; the archive's own route is the test's.
+    void listEngine(const QByteArray& archive);
 
     // The archive paths, for request counts and for failing routes.
     static QString addonPath(const QString& repository);
@@ -39,4 +46,5 @@ public:
 
 private:
     HttpTestServer m_http;
+    QString m_hostName;
 };
