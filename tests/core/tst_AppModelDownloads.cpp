@@ -60,6 +60,32 @@ QStringList partialDownloads()
     return QDir(DownloadTarget::folder()).entryList(QDir::Files | QDir::Hidden);
 }
 
+qint64 partialBytes()
+{
+    qint64 bytes = 0;
+    for (const QFileInfo& partial : QDir(DownloadTarget::folder()).entryInfoList({ "*.part" }, QDir::Files))
+        bytes += partial.size();
+    return bytes;
+}
+
+// The bytes kept at each retry notice, which the retry then asks the rest after. Qt drops what it still held of a
+// body when its connection closes, so that is now and then a little less than the server sent.
+class KeptAtRetries : public QObject
+{
+public:
+    explicit KeptAtRetries(AppModel& model)
+    {
+        connect(&model.log(), &LogStore::linesChanged, this, [this, &model] {
+            if (!model.log().lines().isEmpty() && model.log().lines().last().contains("trying again"))
+                bytes.append(partialBytes());
+        });
+    }
+
+    QByteArray rangeAfterLast() const { return rangeStartingAt(bytes.value(bytes.size() - 1)); }
+
+    QList<qint64> bytes;
+};
+
 // A version of the game, with enough incompressible bytes that a cut lands inside one of its files.
 struct GameVersion
 {
@@ -142,11 +168,14 @@ void TestAppModelDownloads::engineCutPartWayIsResumed()
     AppModel model(m_desktop, m_server->codeHost());
     QStringList details;
     connect(&model, &AppModel::detailChanged, this, [&] { details.append(model.detail()); });
+    const KeptAtRetries kept(model);
 
     QVERIFY(PlayRun::untilTheGameStarts(model));
-    QCOMPARE(m_server->http().lastRequestHeader(GameServer::engineArchivePath(), "range"), rangeStartingAt(cut));
+    QCOMPARE(kept.bytes.size(), 1);
+    QVERIFY(kept.bytes[0] > cut / 2 && kept.bytes[0] <= cut);
+    QCOMPARE(m_server->http().lastRequestHeader(GameServer::engineArchivePath(), "range"), kept.rangeAfterLast());
     // The retry was sent only the rest.
-    QCOMPARE(m_server->http().bytesServed(GameServer::engineArchivePath()), archive.size());
+    QCOMPARE(m_server->http().bytesServed(GameServer::engineArchivePath()), cut + archive.size() - kept.bytes[0]);
     QCOMPARE(TestFiles::contentOf(installedProgram()), TestFiles::contentOf(TARVEL_STANDIN));
     QVERIFY(PlayRun::launcherLines(model).contains(notice("Connection lost", 1)));
     QVERIFY(details.contains(notice("Connection lost", 1).mid(2)));
@@ -256,11 +285,13 @@ void TestAppModelDownloads::connectionDroppedFourTimesKeepsWhatCame()
     QCOMPARE(PlayRun::launcherLines(model).last(), "• Problem: " + model.state().text);
     QCOMPARE(m_server->http().requestCount(GameServer::gamePath), 4);
     QCOMPARE(partialDownloads().size(), 2);
+    const qint64 kept = partialBytes();
+    QVERIFY(kept > 0);
 
     // The next Play asks for the rest of what the four attempts brought.
     m_server->http().serve(GameServer::gamePath, resumable(game.archive));
     QVERIFY(PlayRun::untilTheGameStarts(model));
-    QCOMPARE(m_server->http().lastRequestHeader(GameServer::gamePath, "range"), rangeStartingAt(4 * piece));
+    QCOMPARE(m_server->http().lastRequestHeader(GameServer::gamePath, "range"), rangeStartingAt(kept));
     QCOMPARE(installedGame(), game.files);
 
     // What a download keeps lives in the launcher folder, and goes with everything else.
@@ -281,10 +312,12 @@ void TestAppModelDownloads::stalledTransferIsEndedAndResumed()
         GameServer::engineArchivePath(),
         { { .body = archive, .stallAfter = half, .etag = etag, .ranges = true }, resumable(archive) });
     AppModel model(m_desktop, m_server->codeHost());
+    const KeptAtRetries kept(model);
 
     QVERIFY(PlayRun::untilTheGameStarts(model));
     QVERIFY(PlayRun::launcherLines(model).contains(notice("The transfer stalled", 1)));
-    QCOMPARE(m_server->http().lastRequestHeader(GameServer::engineArchivePath(), "range"), rangeStartingAt(half));
+    QVERIFY(kept.bytes.value(0) > 0 && kept.bytes.value(0) <= half);
+    QCOMPARE(m_server->http().lastRequestHeader(GameServer::engineArchivePath(), "range"), kept.rangeAfterLast());
     QCOMPARE(TestFiles::contentOf(installedProgram()), TestFiles::contentOf(TARVEL_STANDIN));
 }
 

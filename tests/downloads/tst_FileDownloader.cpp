@@ -155,6 +155,8 @@ private:
     Ending downloadOver(const QString& path, const QByteArray& previous, const FileDownloader::WholenessCheck& isWhole);
     // Whether the download of `path` resumed bytes of an earlier transfer; fails the test when it does not succeed.
     bool resumedDownload(const QString& path);
+    void noteRetries();
+    QByteArray rangeAfterKept() const { return "bytes=" + QByteArray::number(m_kept.value(0)) + "-"; }
     // A path no earlier test has used, so that the server's counts are this test's own.
     QString freshPath() { return QString("/file-%1").arg(++m_paths); }
 
@@ -163,6 +165,9 @@ private:
     FileDownloader m_downloader;
     std::unique_ptr<QTemporaryDir> m_folder;
     QStringList m_notices;
+    // The bytes kept at each notice, which the next attempt asks the rest after. Qt drops what it still held of a
+    // body when its connection closes, so that is now and then a little less than the server sent.
+    QList<qint64> m_kept;
     int m_paths = 0;
 };
 
@@ -173,7 +178,15 @@ void TestFileDownloader::initTestCase()
     tls.addCaCertificate(m_tlsServer.certificate());
     QSslConfiguration::setDefaultConfiguration(tls);
     DownloadTimings::setCurrent(QuickTimings::timings());
-    m_downloader.setOnRetry([this](const QString& line) { m_notices.append(line); });
+    noteRetries();
+}
+
+void TestFileDownloader::noteRetries()
+{
+    m_downloader.setOnRetry([this](const QString& line) {
+        m_notices.append(line);
+        m_kept.append(QFileInfo(destination() + ".part").size());
+    });
 }
 
 void TestFileDownloader::init()
@@ -182,6 +195,7 @@ void TestFileDownloader::init()
     QVERIFY(m_folder->isValid());
     m_downloader.setOnProgress({});
     m_notices.clear();
+    m_kept.clear();
 }
 
 Ending TestFileDownloader::download(const QString& path, const FileDownloader::WholenessCheck& isWhole)
@@ -464,10 +478,11 @@ void TestFileDownloader::resumesWhereTheTransferStopped()
     QVERIFY(resumedDownload(path));
     QVERIFY(contentOf(destination()) == largeBody);
     QCOMPARE(m_server.requestCount(path), 2);
-    QCOMPARE(m_server.lastRequestHeader(path, "range"), "bytes=" + QByteArray::number(cut) + "-");
+    QVERIFY(m_kept.value(0) > 0 && m_kept.value(0) <= cut);
+    QCOMPARE(m_server.lastRequestHeader(path, "range"), rangeAfterKept());
     QCOMPARE(m_server.lastRequestHeader(path, "if-range"), ifRange);
     // The second answer held only the rest.
-    QCOMPARE(m_server.bytesServed(path), largeBody.size());
+    QCOMPARE(m_server.bytesServed(path), cut + largeBody.size() - m_kept.value(0));
     QCOMPARE(m_notices, QStringList { notice("Connection lost", 1) });
     QCOMPARE(entriesOf(m_folder->path()), QStringList { "file.bin" });
     // Progress counts the whole file throughout, the resumed part included.
@@ -485,29 +500,27 @@ void TestFileDownloader::startsAgainWhenTheRestCannotBeTrusted_data()
     QTest::addColumn<QList<Route>>("answers");
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("requests");
-    QTest::addColumn<QByteArray>("lastRange"); // asked for in the last request; empty: none
-    const QByteArray asked = "bytes=" + QByteArray::number(cut) + "-";
+    QTest::addColumn<bool>("askedForTheRest"); // in the last request
     const Route changed { .body = newVersion, .etag = "\"v2\"", .ranges = true };
     Route ignoresIfRange = changed;
     ignoresIfRange.checksIfRange = false;
     const QByteArray shorter = newVersion.left(cut / 2);
     QTest::newRow("the server ignores the range")
-        << QList<Route> { resumable(largeBody, cut), { .body = largeBody } } << largeBody << 2 << asked;
-    QTest::newRow("the file changed") << QList<Route> { resumable(largeBody, cut), changed } << newVersion << 2
-                                      << asked;
+        << QList<Route> { resumable(largeBody, cut), { .body = largeBody } } << largeBody << 2 << true;
+    QTest::newRow("the file changed") << QList<Route> { resumable(largeBody, cut), changed } << newVersion << 2 << true;
     QTest::newRow("the file changed and the server ignores If-Range")
-        << QList<Route> { resumable(largeBody, cut), ignoresIfRange, changed } << newVersion << 3 << QByteArray();
+        << QList<Route> { resumable(largeBody, cut), ignoresIfRange, changed } << newVersion << 3 << false;
     QTest::newRow("the range is past the new end")
-        << QList<Route> { resumable(largeBody, cut), resumable(shorter) } << shorter << 3 << QByteArray();
+        << QList<Route> { resumable(largeBody, cut), resumable(shorter) } << shorter << 3 << false;
     QTest::newRow("no validator") << QList<Route> { { .body = largeBody, .closeAfter = cut, .ranges = true },
                                                     resumable(largeBody) }
-                                  << largeBody << 2 << QByteArray();
+                                  << largeBody << 2 << false;
     QTest::newRow("no byte ranges") << QList<Route> { { .body = largeBody, .closeAfter = cut, .etag = etag },
                                                       resumable(largeBody) }
-                                    << largeBody << 2 << QByteArray();
+                                    << largeBody << 2 << false;
     QTest::newRow("only a weak ETag") << QList<Route> {
         { .body = largeBody, .closeAfter = cut, .etag = "W/\"v1\"", .ranges = true }, resumable(largeBody)
-    } << largeBody << 2 << QByteArray();
+    } << largeBody << 2 << false;
 }
 
 // Never a mix of two versions: the bytes kept are used only with the rest of the same version.
@@ -517,13 +530,13 @@ void TestFileDownloader::startsAgainWhenTheRestCannotBeTrusted()
     QFETCH(QList<Route>, answers);
     QFETCH(QByteArray, file);
     QFETCH(int, requests);
-    QFETCH(QByteArray, lastRange);
+    QFETCH(bool, askedForTheRest);
     m_server.serveInTurn(path, answers);
 
     QVERIFY(!resumedDownload(path));
     QVERIFY(contentOf(destination()) == file);
     QCOMPARE(m_server.requestCount(path), requests);
-    QCOMPARE(m_server.lastRequestHeader(path, "range"), lastRange);
+    QCOMPARE(m_server.lastRequestHeader(path, "range"), askedForTheRest ? rangeAfterKept() : QByteArray());
     QCOMPARE(entriesOf(m_folder->path()), QStringList { "file.bin" });
 }
 
@@ -573,18 +586,18 @@ void TestFileDownloader::givesUpWithTheLastFailure_data()
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("error");
     QTest::addColumn<QNetworkReply::NetworkError>("code");
-    QTest::addColumn<qint64>("kept"); // the bytes kept for the next download
+    QTest::addColumn<bool>("keeps"); // bytes for the next download
     // Each attempt resumes and gets this much more; four of them fall short of the whole.
     const qint64 piece = 100'000;
     QTest::newRow("cut every time") << resumable(largeBody, piece) << "Connection lost"
                                     << "PlatformError: Connection closed" << QNetworkReply::RemoteHostClosedError
-                                    << 4 * piece;
+                                    << true;
     QTest::newRow("stalled every time")
         << Route { .body = largeBody, .stallAfter = piece } << "The transfer stalled"
         << "PlatformError: The server sent nothing for 0.4 s, so the transfer was given up."
-        << QNetworkReply::TimeoutError << qint64(0);
+        << QNetworkReply::TimeoutError << false;
     QTest::newRow("busy every time") << Route { .status = 503, .body = "busy" } << "The server answered with status 503"
-                                     << statusSentence(503) << QNetworkReply::NoError << qint64(0);
+                                     << statusSentence(503) << QNetworkReply::NoError << false;
 }
 
 void TestFileDownloader::givesUpWithTheLastFailure()
@@ -594,7 +607,7 @@ void TestFileDownloader::givesUpWithTheLastFailure()
     QFETCH(QString, reason);
     QFETCH(QString, error);
     QFETCH(QNetworkReply::NetworkError, code);
-    QFETCH(qint64, kept);
+    QFETCH(bool, keeps);
     m_server.serve(path, always);
 
     const Ending ending = download(path);
@@ -602,12 +615,14 @@ void TestFileDownloader::givesUpWithTheLastFailure()
     QCOMPARE(ending.code, code);
     QCOMPARE(m_server.requestCount(path), 4);
     QCOMPARE(m_notices, (QStringList { notice(reason, 1), notice(reason, 2), notice(reason, 3) }));
-    if (kept == 0) {
+    if (!keeps) {
         QCOMPARE(entriesOf(m_folder->path()), QStringList());
         return;
     }
     QCOMPARE(entriesOf(m_folder->path()), (QStringList { "file.bin.part", "file.bin.part.json" }));
-    QCOMPARE(QFileInfo(destination() + ".part").size(), kept);
+    const qint64 kept = QFileInfo(destination() + ".part").size();
+    // Every attempt brought more.
+    QVERIFY(kept > m_kept.last() && m_kept.last() > m_kept.first() && m_kept.first() > 0);
     // The next download asks for the rest.
     m_server.serve(path, resumable(largeBody));
     QVERIFY(resumedDownload(path));
@@ -663,7 +678,7 @@ void TestFileDownloader::cancelEndsTheWaitBeforeTheNextAttempt()
 
     const Ending ending = download(path);
     DownloadTimings::setCurrent(QuickTimings::timings());
-    m_downloader.setOnRetry([this](const QString& line) { m_notices.append(line); });
+    noteRetries();
     QCOMPARE(ending.code, QNetworkReply::OperationCanceledError);
     QVERIFY(sinceCancel.isValid());
     QVERIFY2(sinceCancel.elapsed() < 1000, qPrintable(QString::number(sinceCancel.elapsed())));
