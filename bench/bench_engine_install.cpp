@@ -2,6 +2,7 @@
 // EngineManager::install, against `curl -s -o`, `openssl dgst -sha512` and `bsdtar -x -f` on the same archive from the
 // same server, run in turn. Target: at most 1.10 times the three tools' total.
 
+#include "BenchFigures.h"
 #include "HttpTestServer.h"
 #include "downloads/CodeHost.h"
 #include "engine/EngineManager.h"
@@ -153,17 +154,6 @@ ToolTimes timeTools(const QUrl& archive, const QString& expected, const QString&
     return times;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double minimum(const QList<double>& values)
-{
-    return *std::min_element(values.cbegin(), values.cend());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -211,9 +201,11 @@ int main(int argc, char** argv)
                     "ratio %.3f\n",
                     round, mine, tools.curl, tools.openssl, tools.bsdtar, tools.total(), mine / tools.total());
     }
-    std::printf("engine install: ours min %.3f s median %.3f s; tools min %.3f s median %.3f s\n", minimum(ours),
-                median(ours), minimum(theirs), median(theirs));
+    std::printf("engine install: ours min %.3f s median %.3f s; tools min %.3f s median %.3f s\n",
+                BenchFigures::minimum(ours), BenchFigures::median(ours), BenchFigures::minimum(theirs),
+                BenchFigures::median(theirs));
     std::printf("ratio ours/tools: %.3f by the minimum, %.3f by the median (target at most 1.10)\n",
-                minimum(ours) / minimum(theirs), median(ours) / median(theirs));
+                BenchFigures::minimum(ours) / BenchFigures::minimum(theirs),
+                BenchFigures::median(ours) / BenchFigures::median(theirs));
     return 0;
 }

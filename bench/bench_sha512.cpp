@@ -1,6 +1,7 @@
 // The SHA-512 digest of a 1 GB file already in the page cache: EngineManager::sha512 against `openssl dgst -sha512`,
 // run in turn. Target: at most 1.05 times openssl's time, with the same digest.
 
+#include "BenchFigures.h"
 #include "engine/EngineManager.h"
 
 #include <QCoreApplication>
@@ -78,17 +79,6 @@ Timed timeOpenssl(const QString& path)
     return { elapsed, QString::fromLatin1(openssl.readAllStandardOutput().split(' ').value(0)) };
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double minimum(const QList<double>& values)
-{
-    return *std::min_element(values.cbegin(), values.cend());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -121,9 +111,11 @@ int main(int argc, char** argv)
                     round, mine.seconds, fileSize / mine.seconds / 1e6, openssl.seconds,
                     fileSize / openssl.seconds / 1e6, mine.seconds / openssl.seconds);
     }
-    std::printf("1 GB SHA-512: ours min %.3f s median %.3f s; openssl min %.3f s median %.3f s\n", minimum(ours),
-                median(ours), minimum(theirs), median(theirs));
+    std::printf("1 GB SHA-512: ours min %.3f s median %.3f s; openssl min %.3f s median %.3f s\n",
+                BenchFigures::minimum(ours), BenchFigures::median(ours), BenchFigures::minimum(theirs),
+                BenchFigures::median(theirs));
     std::printf("ratio ours/openssl: %.3f by the minimum, %.3f by the median (target at most 1.05)\n",
-                minimum(ours) / minimum(theirs), median(ours) / median(theirs));
+                BenchFigures::minimum(ours) / BenchFigures::minimum(theirs),
+                BenchFigures::median(ours) / BenchFigures::median(theirs));
     return 0;
 }
