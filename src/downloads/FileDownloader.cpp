@@ -9,6 +9,7 @@
 
 #include <QCoroNetworkReply>
 #include <QCoroTimer>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
