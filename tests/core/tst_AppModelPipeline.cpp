@@ -1,5 +1,6 @@
 #include "AppStatePrinter.h"
 #include "GameServer.h"
+#include "PlayRun.h"
 #include "QuickTimings.h"
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
@@ -67,23 +68,8 @@ private:
     int m_cancelDelay = 0;
 };
 
-// Whether the job ends in time. One that does not is cancelled and waited for, so the model is not destroyed
-// under a running job when the test fails.
-bool settles(AppModel& model, int timeout = 20000)
-{
-    const auto ended = [&model] { return !model.workHeld(); };
-    if (QTest::qWaitFor(ended, timeout))
-        return true;
-    model.cancel();
-    if (!QTest::qWaitFor(ended, 10000))
-        qWarning("the job did not end after a cancel either");
-    return false;
-}
-
-QStringList launcherLines(AppModel& model)
-{
-    return model.log().lines().filter(QRegularExpression("^• "));
-}
+using PlayRun::launcherLines;
+using PlayRun::settles;
 
 } // namespace
 
