@@ -1,7 +1,7 @@
 #include "core/AppModel.h"
 
-#include "core/ByteCount.h"
 #include "core/Desktop.h"
+#include "downloads/ByteCount.h"
 #include "downloads/FileSystem.h"
 #include "downloads/Paths.h"
 

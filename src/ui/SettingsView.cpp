@@ -1,7 +1,7 @@
 #include "ui/SettingsView.h"
 
 #include "core/AppModel.h"
-#include "core/ByteCount.h"
+#include "downloads/ByteCount.h"
 #include "downloads/HostPlatform.h"
 #include "ui/FolderSizeProbe.h"
 #include "ui/SheetParts.h"

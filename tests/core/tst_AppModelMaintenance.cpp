@@ -3,8 +3,8 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "core/AppModel.h"
-#include "core/ByteCount.h"
 #include "core/SettingsStore.h"
+#include "downloads/ByteCount.h"
 #include "downloads/Paths.h"
 #include "engine/EngineSpec.h"
 

@@ -3,7 +3,7 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "core/AppModel.h"
-#include "core/ByteCount.h"
+#include "downloads/ByteCount.h"
 #include "downloads/Paths.h"
 #include "ui/SettingsView.h"
 
