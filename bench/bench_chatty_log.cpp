@@ -5,6 +5,7 @@
 // For comparison the same flood is run with no view at all, which shows what the machine itself adds, and against a
 // text editor box that is given its whole text anew on every frame, which lays out every line it is given.
 
+#include "SilentDesktop.h"
 #include "core/AppModel.h"
 #include "core/Desktop.h"
 #include "ui/FrameThrottle.h"
@@ -30,15 +31,6 @@ constexpr int linesPerSecond = 200000;
 constexpr int seconds = 10;
 constexpr int totalLines = linesPerSecond * seconds;
 const char* const chattyArgument = "--chatty";
-
-class SilentDesktop : public Desktop
-{
-public:
-    void setClipboardText(const QString&) override { }
-    int showAlert(const Alert&) override { return 0; }
-    void revealInFileBrowser(const QString&) override { }
-    void openUrl(const QUrl&) override { }
-};
 
 // Every eighth line is coloured, as engine output often is.
 QByteArray line(int number)

@@ -1,6 +1,7 @@
 // A 512 MB download from a loopback server in a child process: FileDownloader against curl, and the peak memory of
 // the process that downloads with FileDownloader. Targets: at most 1.0 times curl's time, peak RSS under 40 MB.
 
+#include "BenchFiles.h"
 #include "downloads/FileDownloader.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -20,20 +20,6 @@ namespace {
 
 constexpr qint64 fileSize = 512LL * 1024 * 1024;
 constexpr int rounds = 3;
-
-// Random content, written in pieces so that making it does not raise this process's peak memory.
-void writeRandomFile(const QString& path)
-{
-    QFile file(path);
-    QByteArray piece(4 * 1024 * 1024, Qt::Uninitialized);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    for (qint64 written = 0; written < fileSize; written += piece.size()) {
-        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(piece.data()), piece.size() / 4);
-        if (file.write(piece) != piece.size())
-            qFatal("cannot write %s", qPrintable(path));
-    }
-}
 
 QUrl startServer(QProcess& server, const QString& file)
 {
@@ -62,16 +48,6 @@ double seconds(const QElapsedTimer& clock)
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
 
-// The copy must be byte-exact; cmp runs as a child so that reading both files adds nothing to this process's memory.
-void expectCopyOf(const QString& source, const QString& copy)
-{
-    QProcess cmp;
-    cmp.start("cmp", { "-s", source, copy });
-    if (!cmp.waitForFinished(-1) || cmp.exitStatus() != QProcess::NormalExit || cmp.exitCode() != 0)
-        qFatal("%s is not a copy of %s", qPrintable(copy), qPrintable(source));
-    QFile::remove(copy);
-}
-
 double timeCurl(const QUrl& from, const QString& source, const QString& to)
 {
     QProcess curl;
@@ -81,7 +57,7 @@ double timeCurl(const QUrl& from, const QString& source, const QString& to)
     if (!curl.waitForFinished(-1) || curl.exitStatus() != QProcess::NormalExit || curl.exitCode() != 0)
         qFatal("curl failed: %s", qPrintable(curl.errorString()));
     const double elapsed = seconds(clock);
-    expectCopyOf(source, to);
+    BenchFiles::expectCopyOf(source, to);
     return elapsed;
 }
 
@@ -95,7 +71,7 @@ double timeFileDownloader(const QUrl& from, const QString& source, const QString
     clock.start();
     QCoro::waitFor(downloader.download(from, to));
     const double elapsed = seconds(clock);
-    expectCopyOf(source, to);
+    BenchFiles::expectCopyOf(source, to);
     return elapsed;
 }
 
@@ -107,7 +83,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     const QString source = folder.filePath("source.bin");
     const QString target = folder.filePath("target.bin");
-    writeRandomFile(source);
+    BenchFiles::writeRandomFile(source, fileSize);
 
     QProcess server;
     const QUrl from = startServer(server, source);

@@ -1,6 +1,7 @@
 // How fast a flooding child's output reaches the log, and how long the event loop is held up meanwhile.
 // Target: at least 1,000,000 lines per second end to end, no gap between two event-loop turns over 50 ms.
 
+#include "SilentDesktop.h"
 #include "core/AppModel.h"
 #include "core/Desktop.h"
 #include "processes/ManagedProcess.h"
@@ -17,15 +18,6 @@
 namespace {
 
 constexpr int lineCount = 1000000;
-
-class SilentDesktop : public Desktop
-{
-public:
-    void setClipboardText(const QString&) override { }
-    int showAlert(const Alert&) override { return 0; }
-    void revealInFileBrowser(const QString&) override { }
-    void openUrl(const QUrl&) override { }
-};
 
 // Every tenth line is coloured, as engine output often is; the last one has no line feed.
 void writeOutput(const QString& path)

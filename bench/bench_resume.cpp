@@ -3,6 +3,8 @@
 //  - the time of a resumed download of the last 40 MB over that of a fresh 40 MB download (target at most 1.1);
 //  - what keeping the partial file's record costs, against an fdatasync of the partial file after every write.
 
+#include "BenchFigures.h"
+#include "BenchFiles.h"
 #include "downloads/DownloadTimings.h"
 #include "downloads/FileDownloader.h"
 #include "downloads/PartialDownload.h"
@@ -12,7 +14,6 @@
 #include <QFile>
 #include <QMutex>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -158,27 +159,6 @@ private:
     int m_requests = 0;
 };
 
-void writeRandomFile(const QString& path, qint64 size)
-{
-    QFile file(path);
-    QByteArray chunk(4 * 1024 * 1024, Qt::Uninitialized);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    for (qint64 written = 0; written < size; written += chunk.size()) {
-        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(chunk.data()), chunk.size() / 4);
-        file.write(chunk.constData(), std::min<qint64>(chunk.size(), size - written));
-    }
-}
-
-void expectCopyOf(const QString& source, const QString& copy)
-{
-    QProcess cmp;
-    cmp.start("cmp", { "-s", source, copy });
-    if (!cmp.waitForFinished(-1) || cmp.exitStatus() != QProcess::NormalExit || cmp.exitCode() != 0)
-        qFatal("%s is not a copy of %s", qPrintable(copy), qPrintable(source));
-    QFile::remove(copy);
-}
-
 // Seconds a download takes, or -1 when it fails.
 double timedDownload(FileDownloader& downloader, const QUrl& from, const QString& to)
 {
@@ -202,12 +182,6 @@ DownloadTimings withRetryWaits(QList<std::chrono::milliseconds> waits)
     return timings;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The cut and the resume inside one download, as a user meets them: the retry after the cut asks for the rest.
 void servedForACutDownload(RangeServer& server, const QString& whole, const QString& target)
 {
@@ -220,7 +194,7 @@ void servedForACutDownload(RangeServer& server, const QString& whole, const QStr
         server.cutNextAfter(cutAt);
         if (timedDownload(downloader, server.url(whole), target) < 0)
             qFatal("the cut download did not complete");
-        expectCopyOf(whole, target);
+        BenchFiles::expectCopyOf(whole, target);
         const double ratio = static_cast<double>(server.bytesSent()) / wholeSize;
         // Qt 6.4 now and then sends a cut request once more by itself; those rounds show it.
         qtRepeats += server.requests() - 2;
@@ -231,7 +205,7 @@ void servedForACutDownload(RangeServer& server, const QString& whole, const QStr
     }
     std::printf("bytes served / 100 MB for a download cut at 60 MB, median of %d: %.4f (target at most 1.02; without "
                 "resume 1.6); Qt's own repeats of the cut request: %d\n",
-                rounds, median(ratios), qtRepeats);
+                rounds, BenchFigures::median(ratios), qtRepeats);
 }
 
 // A resumed rest against a fresh download of the same size from the same server.
@@ -250,9 +224,9 @@ void resumedAgainstFresh(RangeServer& server, const QString& whole, const QStrin
         if (kept < cutAt - 2 * megabyte)
             qFatal("the cut download kept only %lld bytes", static_cast<long long>(kept));
         const double resumedSeconds = timedDownload(downloader, server.url(whole), target);
-        expectCopyOf(whole, target);
+        BenchFiles::expectCopyOf(whole, target);
         const double freshSeconds = timedDownload(downloader, server.url(rest), target);
-        expectCopyOf(rest, target);
+        BenchFiles::expectCopyOf(rest, target);
         std::printf("round %d: kept %.2f MB, resumed the last %.2f MB in %.3f s, fresh 40 MB %.3f s\n", round,
                     static_cast<double>(kept) / megabyte, static_cast<double>(wholeSize - kept) / megabyte,
                     resumedSeconds, freshSeconds);
@@ -261,7 +235,8 @@ void resumedAgainstFresh(RangeServer& server, const QString& whole, const QStrin
         fresh.append(freshSeconds);
     }
     std::printf("resumed 40 MB / fresh 40 MB, medians of %d: %.3f s / %.3f s = %.3f (target at most 1.1)\n", rounds,
-                median(resumed), median(fresh), median(resumed) / median(fresh));
+                BenchFigures::median(resumed), BenchFigures::median(fresh),
+                BenchFigures::median(resumed) / BenchFigures::median(fresh));
 }
 
 // Why the partial file is not synced on every write: the same fresh download with an fdatasync after each one.
@@ -273,7 +248,7 @@ void recordAgainstSyncEveryWrite(RangeServer& server, const QString& whole, cons
         FileDownloader downloader;
         downloader.setOnProgress({});
         asShipped.append(timedDownload(downloader, server.url(whole), target));
-        expectCopyOf(whole, target);
+        BenchFiles::expectCopyOf(whole, target);
         int partial = -1;
         downloader.setOnProgress([&](qint64, qint64, double) {
             if (partial < 0)
@@ -282,11 +257,11 @@ void recordAgainstSyncEveryWrite(RangeServer& server, const QString& whole, cons
         });
         syncing.append(timedDownload(downloader, server.url(whole), target));
         ::close(partial);
-        expectCopyOf(whole, target);
+        BenchFiles::expectCopyOf(whole, target);
     }
     std::printf("fresh 100 MB with a record saved each second: %.3f s; with an fdatasync of the partial after every "
                 "write: %.3f s (medians)\n",
-                median(asShipped), median(syncing));
+                BenchFigures::median(asShipped), BenchFigures::median(syncing));
 
     QTemporaryDir folder;
     PartialDownload partialDownload(QUrl("https://example.test/file.zip"), folder.filePath("file.zip"));
@@ -311,8 +286,8 @@ int main(int argc, char** argv)
     const QString whole = folder.filePath("whole.bin");
     const QString rest = folder.filePath("rest.bin");
     const QString target = folder.filePath("target.bin");
-    writeRandomFile(whole, wholeSize);
-    writeRandomFile(rest, restSize);
+    BenchFiles::writeRandomFile(whole, wholeSize);
+    BenchFiles::writeRandomFile(rest, restSize);
     RangeServer server;
 
     servedForACutDownload(server, whole, target);

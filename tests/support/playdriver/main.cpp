@@ -7,8 +7,8 @@
 // rests in. The game is stopped as soon as it has started, so a run that gets that far ends by itself.
 
 #include "AppStatePrinter.h"
+#include "RecordingDesktop.h"
 #include "core/AppModel.h"
-#include "core/Desktop.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -16,16 +16,6 @@
 #include <cstdio>
 
 namespace {
-
-// Nobody is asked anything: the setup shows no alerts.
-class SilentDesktop : public Desktop
-{
-public:
-    void setClipboardText(const QString&) override { }
-    int showAlert(const Alert&) override { return -1; }
-    void revealInFileBrowser(const QString&) override { }
-    void openUrl(const QUrl&) override { }
-};
 
 void say(const QString& line)
 {
@@ -42,7 +32,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: play-driver HOST\n");
         return 2;
     }
-    SilentDesktop desktop;
+    // The setup shows no alerts; this desktop only records what it is asked.
+    RecordingDesktop desktop;
     AppModel model(desktop, CodeHost { QStringLiteral("http"), app.arguments().at(1) });
     QObject::connect(&model, &AppModel::stepTextChanged, &model, [&model] { say("step " + model.stepText()); });
     QObject::connect(&model, &AppModel::stateChanged, &model, [&model] {
