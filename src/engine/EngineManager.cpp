@@ -221,6 +221,8 @@ QCoro::Task<> EngineManager::downloadVerified(QUrl address, QString archive, QSt
     const FileDownloader::Downloaded downloaded = co_await m_downloader.download(address, archive, isWholeZip);
     throwIfCancelled();
     bool matches = co_await matchesDigest(archive, expected, status);
+    // A cancel pressed while the hash was worked out must not wait for a whole new download.
+    throwIfCancelled();
     if (!matches && downloaded.resumed) {
         // The bytes kept from an earlier transfer may be what is wrong; the whole file, fetched anew, decides.
         log(QStringLiteral("The resumed download did not match the official checksum; downloading all of it again."));

@@ -76,6 +76,7 @@ private slots:
     void cancelEndsTheInstallAtOnce();
     void mismatchAfterAResumeIsFetchedWholeOnceMore_data();
     void mismatchAfterAResumeIsFetchedWholeOnceMore();
+    void cancelWhileCheckingAResumeAsksForNothingMore();
 
 private:
     Install install(const EngineSpec& spec = EngineSpec(release));
@@ -449,6 +450,30 @@ void TestEngineManager::mismatchAfterAResumeIsFetchedWholeOnceMore()
     QCOMPARE(result.statuses.count("Checking the download"), 2);
     QCOMPARE(EngineManager::binary(EngineSpec(release)).has_value(), wholeIsRight);
     QVERIFY(!QFileInfo::exists(DownloadTarget::folder()));
+}
+
+// The check of a resumed archive that will not match is where a new download would begin.
+void TestEngineManager::cancelWhileCheckingAResumeAsksForNothingMore()
+{
+    const QByteArray archive = engineArchive();
+    QByteArray spoilt = archive;
+    spoilt[archive.size() - 100] = char(~spoilt[archive.size() - 100]);
+    const auto version = [](const QByteArray& body, qint64 closeAfter = -1) {
+        return Route { .body = body, .closeAfter = closeAfter, .etag = "\"v1\"", .ranges = true };
+    };
+    m_server->serve(releases + "SHA512-SUMS.txt", { .body = listLine(archive, zipName()) });
+    m_server->serveInTurn(releases + zipName(),
+                          { version(archive, archive.size() / 2), version(spoilt), version(archive) });
+    EngineManager* const engines = m_engines.get();
+    const StatusCallback cancelWhileChecking = [engines](const QString& status) {
+        if (status == "Checking the download")
+            engines->cancel();
+    };
+    const auto outcome = Settle::wait(m_engines->install(
+        EngineSpec(release), [](qint64, qint64, double) {}, cancelWhileChecking, [](const QString&) {}));
+    QCOMPARE(outcome.error, "Cancelled");
+    QCOMPARE(m_server->requestCount(releases + zipName()), 2);
+    QCOMPARE(EngineManager::binary(EngineSpec(release)), std::nullopt);
 }
 
 TARVEL_TEST_MAIN(TestEngineManager)
