@@ -111,7 +111,10 @@ private:
     QCoro::Task<> runWork(bool launch);
     QCoro::Task<> runAll(bool launch);
     QCoro::Task<QString> gameStep();
+    QCoro::Task<> mendAddons(QString project, ProjectInfo onDisk);
     QCoro::Task<> addonStep(QString project, ProjectInfo info);
+    void cacheInfo(const ProjectInfo& info);
+    void adoptIfNothingCached(const QString& project);
     QCoro::Task<QString> engineStep(EngineSpec spec);
     QCoro::Task<> importStep(EngineSpec spec, QString engine, QString project);
     void throwIfCancelled() const;

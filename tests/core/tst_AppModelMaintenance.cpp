@@ -1,4 +1,6 @@
 #include "GameServer.h"
+#include "PlayRun.h"
+#include "QuickTimings.h"
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -155,6 +157,8 @@ private slots:
 
     void revealInFinder_data();
     void revealInFinder();
+    void revealAfterAFirstDownloadThatEndedEarly_data();
+    void revealAfterAFirstDownloadThatEndedEarly();
     void showSaves_data();
     void showSaves();
 
@@ -454,6 +458,37 @@ void TestAppModelMaintenance::revealInFinder()
         QCOMPARE(m_desktop.alerts[0].informative, "Press Play first; the files will then appear here.");
         QCOMPARE(m_desktop.alerts[0].buttons, QStringList());
     }
+}
+
+void TestAppModelMaintenance::revealAfterAFirstDownloadThatEndedEarly_data()
+{
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("failed") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+// A first download that kept nothing leaves nothing to show.
+void TestAppModelMaintenance::revealAfterAFirstDownloadThatEndedEarly()
+{
+    QFETCH(bool, cancelled);
+    DownloadTimings::setCurrent(QuickTimings::timings());
+    GameServer server;
+    if (cancelled)
+        server.http().serve(GameServer::gamePath, { .body = QByteArray(1'000'000, 'x'), .bytesPerSecond = 1 });
+    else
+        server.http().serve(GameServer::gamePath, { .status = 404, .body = "Not Found" });
+    AppModel model(m_desktop, server.codeHost());
+    model.play();
+    if (cancelled) {
+        QTRY_VERIFY(model.state().is(AppState::Kind::downloading));
+        model.cancel();
+    }
+    QVERIFY(PlayRun::settles(model));
+    QVERIFY(!onDisk(Paths::root()));
+    model.revealInFinder();
+    QCOMPARE(m_desktop.revealed, QStringList());
+    QCOMPARE(m_desktop.alerts.size(), 1);
+    QCOMPARE(m_desktop.alerts[0].message, "Nothing downloaded yet");
 }
 
 void TestAppModelMaintenance::showSaves_data()

@@ -90,6 +90,9 @@ private slots:
     void failureAtEachStep_data();
     void failureAtEachStep();
     void playDoesNothingWhileBusy();
+    void addonThatCannotBeFetchedNeverLocksOutTheGameOnDisk_data();
+    void addonThatCannotBeFetchedNeverLocksOutTheGameOnDisk();
+    void uncachedGameOnDiskPlaysWithItsOwnEngine();
 
 private:
     // Against a healthy server, Play sets up what is still missing and starts the game.
@@ -365,6 +368,72 @@ void TestAppModelPipeline::playDoesNothingWhileBusy()
     model.cancel();
     QVERIFY(settles(model));
     QCOMPARE(m_server->http().requestCount(GameServer::gamePath), 1);
+}
+
+void TestAppModelPipeline::addonThatCannotBeFetchedNeverLocksOutTheGameOnDisk_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("url"); // "" for the test server's repository owner/gone, which answers 404
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("repository answers 404") << "addons/gone"
+                                            << ""
+                                            << "The server answered with status 404 for 127.0.0.1.";
+    QTest::newRow("another host") << "addons/gone"
+                                  << "https://elsewhere.invalid/a/gone.git"
+                                  << "The game needs the add-on \"addons/gone\" from "
+                                     "https://elsewhere.invalid/a/gone.git, which this app can only fetch from GitHub.";
+    QTest::newRow("path outside the game")
+        << "../gone"
+        << ""
+        << "The add-on path \"../gone\" points outside the game's folder, so it was not fetched.";
+}
+
+// The game on disk still plays, every time; the add-on is tried again on each Play.
+void TestAppModelPipeline::addonThatCannotBeFetchedNeverLocksOutTheGameOnDisk()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, url);
+    QFETCH(QString, problem);
+    GameServer::installOnDisk(stayingGame);
+    const QByteArray declared = url.isEmpty()
+        ? m_server->gitmodules(path, "owner/gone")
+        : "[submodule \"gone\"]\n\tpath = " + path.toUtf8() + "\n\turl = " + url.toUtf8() + "\n";
+    TestFiles::write(projectFolder() + "/.gitmodules", declared);
+    AppModel model(m_desktop, m_server->codeHost());
+    for (int play = 1; play <= 2; ++play) {
+        Watch watch(model);
+        watch.stopWhenStarting();
+        model.play();
+        QVERIFY(settles(model));
+        QVERIFY2(watch.states.contains(AppState::starting()), qPrintable(launcherLines(model).join('\n')));
+        QCOMPARE(launcherLines(model).count("• Problem: " + problem), play);
+        QCOMPARE(model.state(), AppState::ready());
+    }
+    QCOMPARE(m_server->http().requestCount(GameServer::engineArchivePath()), 0);
+}
+
+void TestAppModelPipeline::uncachedGameOnDiskPlaysWithItsOwnEngine()
+{
+    // Made before the game is on disk, so that Play, not the start, finds it uncached.
+    AppModel model(m_desktop, m_server->codeHost());
+    const EngineSpec own { "4.2-stable", false };
+    Archives::Files files = GameServer::game(stayingGame);
+    files["project.godot"].replace("\"4.3\"", "\"4.2\"");
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        TestFiles::write(projectFolder() + '/' + file.key(), file.value());
+    TestFiles::writeExecutable(TestFiles::engineProgram(own), TestFiles::contentOf(TARVEL_STANDIN));
+    TestFiles::write(Paths::root() + "/imported-4.2-stable.txt", "ok");
+    QCOMPARE(model.info(), ProjectInfo::placeholder());
+
+    Watch watch(model);
+    watch.stopWhenStarting();
+    model.play();
+    QVERIFY(settles(model));
+    QVERIFY2(watch.states.contains(AppState::starting()), qPrintable(launcherLines(model).join('\n')));
+    QCOMPARE(model.info().godotVersion, "4.2");
+    QCOMPARE(ProjectInfo::fromJson(TestFiles::contentOf(Paths::root() + "/info.json")), model.info());
+    QCOMPARE(m_server->http().requestCount(GameServer::checksumListPath()), 0);
+    QCOMPARE(model.state(), AppState::ready());
 }
 
 TARVEL_TEST_MAIN(TestAppModelPipeline)
