@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -273,6 +274,9 @@ void TestRepoDownloader::addonFailuresKeepWhatIsInPlace_data()
     QTest::newRow("archive empty") << Submodule { "addons/hollow", "HOST/owner/hollow" }
                                    << "SetupError: The add-on addons/hollow was empty."
                                    << QStringList { "Fetching add-on addons/hollow" };
+    QTest::newRow("archive of one link to a folder outside")
+        << Submodule { "addons/linked", "HOST/owner/linked" } << "SetupError: The add-on addons/linked was empty."
+        << QStringList { "Fetching add-on addons/linked" };
 }
 
 void TestRepoDownloader::addonFailuresKeepWhatIsInPlace()
@@ -289,6 +293,12 @@ void TestRepoDownloader::addonFailuresKeepWhatIsInPlace()
     m_server->serve("/owner/good/archive/HEAD.zip", { .body = addonArchive("good-main", { { "a.gd", "good" } }) });
     m_server->serve("/owner/hollow/archive/HEAD.zip",
                     { .body = zipOf([](const QString& zip) { Archives::emptyArchive(zip); }) });
+    m_server->serve("/owner/linked/archive/HEAD.zip",
+                    { .body = zipOf([&sandbox](const QString& zip) {
+                          QTemporaryDir staged;
+                          QVERIFY(QFile::link(sandbox.filePath("victim"), staged.filePath("linked-main")));
+                          Archives::zipAsTopEntry(zip, staged.filePath("linked-main"));
+                      }) });
     const ProjectInfo info = withSubmodules({ { "addons/good", host + "/owner/good" }, failing });
     QDir().mkpath(info.repoRoot);
     QVERIFY(QFile::link(sandbox.filePath("victim"), info.repoRoot + "/escape"));
@@ -297,6 +307,7 @@ void TestRepoDownloader::addonFailuresKeepWhatIsInPlace()
     QCOMPARE(m_log, QStringList { "Fetching add-on addons/good" } + log);
     QCOMPARE(TestFiles::contentOf(info.repoRoot + "/addons/good/a.gd"), "good");
     QCOMPARE(TestFiles::contentOf(sandbox.filePath("victim/precious.txt")), "precious");
+    QVERIFY(!QFileInfo(info.repoRoot + '/' + failing.path).isSymLink());
 }
 
 TARVEL_TEST_MAIN(TestRepoDownloader)

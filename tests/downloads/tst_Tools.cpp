@@ -280,7 +280,7 @@ private slots:
         const QString zip = archives.filePath("game.zip");
         storedNoiseArchive(zip, 2'000'000);
         const qint64 needed = *ZipDirectory::unpackedSize(zip);
-        const qint64 free = DiskSpace::freeBytes(sandbox.path());
+        const qint64 free = DiskSpace::freeBytes(sandbox.path()).value();
 
         QCOMPARE(unzipOutcome(zip, sandbox.filePath("destination")),
                  "SetupError: Not enough free disk space: " + ByteCount::format(needed) + " needed, "
