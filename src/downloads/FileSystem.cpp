@@ -69,6 +69,14 @@ void removeTree(const QString& path)
         QFile::remove(path);
 }
 
+void removeContents(const QString& folder)
+{
+    const QDir parent(folder);
+    for (const QString& name :
+         parent.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted))
+        removeTree(parent.filePath(name));
+}
+
 bool occupied(const QString& path)
 {
     return typeAt(path).has_value();

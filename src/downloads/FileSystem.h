@@ -18,6 +18,8 @@ void createFolder(const QString& folder);
 void rename(const QString& from, const QString& to);
 // Removes a file, a link or a whole folder, best effort. A link is removed itself: what it points to is never touched.
 void removeTree(const QString& path);
+// Removes everything inside the folder, as `removeTree` does; the folder itself stays.
+void removeContents(const QString& folder);
 // Whether anything, even a dangling link, is at `path`.
 bool occupied(const QString& path);
 

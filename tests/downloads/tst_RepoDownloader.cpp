@@ -68,6 +68,7 @@ private slots:
     void cleanup();
 
     void installsTheGameInPlaceOfTheOldOne();
+    void linkedGameIsReplacedNotFollowed();
     void failedGameDownloadLosesNothing_data();
     void failedGameDownloadLosesNothing();
     void gameWithoutProjectIsRefusedAfterReplacingTheGame();
@@ -144,6 +145,22 @@ void TestRepoDownloader::installsTheGameInPlaceOfTheOldOne()
     // Nothing of the staging is left beside the game.
     QCOMPARE(QDir(Paths::root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList { "Game", "info.json" }));
+}
+
+// "Game" as a link to a project elsewhere: the link goes, and what it pointed to stays as it was.
+void TestRepoDownloader::linkedGameIsReplacedNotFollowed()
+{
+    QTemporaryDir outside;
+    TestFiles::write(outside.filePath("elsewhere/project.godot"), "config_version=5\n");
+    QVERIFY(QDir().mkpath(Paths::root()));
+    QVERIFY(QFile::link(outside.path(), game()));
+    m_server->serve(gamePath, { .body = gameArchive() });
+
+    QCOMPARE(installGame(), QString());
+    QVERIFY(!QFileInfo(game()).isSymLink());
+    QCOMPARE(TestFiles::filesBelow(game()), prefixed("godot-tarvel-main/", gameFiles));
+    QCOMPARE(TestFiles::filesBelow(outside.path()),
+             (QMap<QString, QByteArray> { { "elsewhere/project.godot", "config_version=5\n" } }));
 }
 
 void TestRepoDownloader::failedGameDownloadLosesNothing_data()
