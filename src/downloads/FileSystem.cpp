@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -139,6 +140,14 @@ std::optional<QByteArray> readRegular(const QString& path, qint64 limit)
     if (file.error() != QFileDevice::NoError || bytes.size() > limit)
         return std::nullopt;
     return bytes;
+}
+
+bool writeAtomically(const QString& path, const QByteArray& content)
+{
+    if (occupied(path) && !isRegularFile(path))
+        removeTree(path);
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
 }
 
 } // namespace FileSystem

@@ -38,5 +38,9 @@ bool linkOnTheWay(const QString& folder, const QString& inside);
 std::optional<QString> openRegular(QFile& file, const QString& path, QIODevice::OpenMode mode);
 // The whole content of the regular file at `path`, opened as above, when it holds at most `limit` bytes.
 std::optional<QByteArray> readRegular(const QString& path, qint64 limit);
+// Puts a regular file holding `content` at `path` in one step (a save file), so a kill leaves the old file or the
+// new one. A save file writes through a link in its place: what is there and is not a regular file is removed first.
+// False when it could not be written.
+bool writeAtomically(const QString& path, const QByteArray& content);
 
 } // namespace FileSystem

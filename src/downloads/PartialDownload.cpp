@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -122,13 +121,7 @@ void PartialDownload::saveRecord()
                                { QLatin1String("validatorName"), QString::fromLatin1(m_validator.name) },
                                { QLatin1String("validator"), QString::fromLatin1(m_validator.value) },
                                { QLatin1String("bytes"), m_file.size() } };
-    const QByteArray content = QJsonDocument(record).toJson(QJsonDocument::Compact);
-    // A save file writes through a link in its place; the record is put where it belongs instead.
-    if (FileSystem::occupied(recordPath()) && !FileSystem::isRegularFile(recordPath()))
-        FileSystem::removeTree(recordPath());
-    QSaveFile file(recordPath());
-    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size())
-        file.commit();
+    FileSystem::writeAtomically(recordPath(), QJsonDocument(record).toJson(QJsonDocument::Compact));
     m_sinceRecord.start();
 }
 

@@ -121,9 +121,9 @@ std::optional<QString> EngineManager::binary(const EngineSpec& spec, const HostP
 
 QString EngineManager::sha512(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PlatformError(unreadable(path, file.errorString()));
+    QFile file;
+    if (const std::optional<QString> failure = FileSystem::openRegular(file, path, QIODevice::ReadOnly))
+        throw PlatformError(unreadable(path, *failure));
     const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!context || EVP_DigestInit_ex(context.get(), EVP_sha512(), nullptr) != 1)
         throw PlatformError(QStringLiteral("The SHA-512 digest is not available."));

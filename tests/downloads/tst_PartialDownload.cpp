@@ -167,21 +167,28 @@ void TestPartialDownload::untrustworthyLeftoversAreRemoved()
 void TestPartialDownload::nothingIsWrittenThroughALink_data()
 {
     QTest::addColumn<QString>("linked"); // the suffix of the path planted as a link
-    QTest::newRow("partial") << ".part";
-    QTest::newRow("record") << ".part.json";
+    QTest::addColumn<bool>("whileReceiving"); // planted after the transfer started, else before
+    QTest::newRow("partial") << ".part" << false;
+    QTest::newRow("record") << ".part.json" << false;
+    QTest::newRow("record, while receiving") << ".part.json" << true;
 }
 
 // A link planted where the partial or its record belongs is replaced: what it points to stays as it was.
 void TestPartialDownload::nothingIsWrittenThroughALink()
 {
     QFETCH(QString, linked);
+    QFETCH(bool, whileReceiving);
     const QString outside = m_outside->filePath("precious");
     TestFiles::write(outside, "precious");
-    QVERIFY(QFile::link(outside, destination() + linked));
+    const auto plant = [&] { QVERIFY(QFile::link(outside, destination() + linked)); };
+    if (!whileReceiving)
+        plant();
 
     PartialDownload transfer(address, destination());
     QVERIFY(transfer.restart(etag));
     QVERIFY(transfer.append(received));
+    if (whileReceiving)
+        plant();
     transfer.keepForLater();
 
     QCOMPARE(TestFiles::contentOf(outside), "precious");

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 using Os = HostPlatform::Os;
 using Arch = HostPlatform::Arch;
 using Route = HttpTestServer::Route;
@@ -360,6 +362,11 @@ void TestEngineManager::digestOfFiles()
     QCOMPARE(EngineManager::sha512(folder.filePath("file")),
              QString(QCryptographicHash::hash(content, QCryptographicHash::Sha512).toHex()));
     QVERIFY_THROWS_EXCEPTION(PlatformError, EngineManager::sha512(folder.filePath("missing")));
+    // Neither waits for a writer nor reads another file than the archive.
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath("fifo")).constData(), 0600), 0);
+    QVERIFY_THROWS_EXCEPTION(PlatformError, EngineManager::sha512(folder.filePath("fifo")));
+    QVERIFY(QFile::link(folder.filePath("file"), folder.filePath("link")));
+    QVERIFY_THROWS_EXCEPTION(PlatformError, EngineManager::sha512(folder.filePath("link")));
 }
 
 void TestEngineManager::installsAVerifiedBuild()
