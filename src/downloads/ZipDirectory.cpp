@@ -53,9 +53,11 @@ struct Directory
     quint64 size = 0;
 };
 
+// Nothing unless all `length` bytes are in the file: a read allocates what it is asked for before it reads.
 QByteArray readAt(QFile& file, quint64 offset, quint64 length)
 {
-    if (offset > quint64(file.size()) || length > quint64(largestDirectory) || !file.seek(qint64(offset)))
+    const quint64 size = quint64(file.size());
+    if (offset > size || length > size - offset || length > quint64(largestDirectory) || !file.seek(qint64(offset)))
         return {};
     return file.read(qint64(length));
 }
