@@ -186,9 +186,10 @@ void checkRoom(Answer& answer, const QNetworkReply& reply, const PartialDownload
     const std::optional<qint64> length = announcedLength(reply);
     if (!length)
         return;
-    answer.free = DiskSpace::freeBytes(partial.path());
-    if (answer.free >= *length)
+    const std::optional<qint64> free = DiskSpace::freeBytes(partial.path());
+    if (!free || *free >= *length)
         return;
+    answer.free = *free;
     answer.needed = *length;
     answer.use = Answer::Use::noRoom;
 }
@@ -228,7 +229,8 @@ void take(Answer& answer, QNetworkReply& reply, PartialDownload& partial)
     answer.fileError = partial.errorString();
     // A write that fails where the disk has less room than it asked for is the disk filling up. What it would have
     // had to hold: the whole file when its length is known, else at least what came.
-    answer.diskFull = DiskSpace::freeBytes(partial.path()) < data.size();
+    const std::optional<qint64> free = DiskSpace::freeBytes(partial.path());
+    answer.diskFull = free && *free < data.size();
     answer.needed = answer.offset + announcedLength(reply).value_or(answer.received);
 }
 

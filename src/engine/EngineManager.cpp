@@ -1,19 +1,19 @@
 #include "engine/EngineManager.h"
 
 #include "downloads/DownloadTarget.h"
+#include "downloads/FileSystem.h"
 #include "downloads/StagingFolder.h"
 #include "downloads/Tools.h"
+#include "engine/ChecksumList.h"
 #include "processes/Cancelled.h"
 #include "processes/ManagedProcess.h"
 #include "processes/PlatformError.h"
 #include "processes/SetupError.h"
-#include "project/LineBreak.h"
 
 #include <QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QtConcurrent>
 
 #include <openssl/evp.h>
@@ -27,8 +27,11 @@ const FileDownloader::WholenessCheck isWholeZip = Tools::endsWithEndRecord;
 
 constexpr qint64 hashChunk = 4 * 1024 * 1024;
 
-std::optional<QString> executableFile(const QString& path)
+// A link anywhere from the build's folder down would start, and import with, a program from elsewhere.
+std::optional<QString> executableFile(const QString& buildFolder, const QString& path)
 {
+    if (FileSystem::linkOnTheWay(buildFolder, path))
+        return std::nullopt;
     const QFileInfo file(path);
     if (file.isFile() && file.isExecutable())
         return path;
@@ -43,7 +46,7 @@ std::optional<QString> macBinary(const QString& folder)
     for (const QString& name : names) {
         if (!name.endsWith(QLatin1String(".app")))
             continue;
-        if (auto program = executableFile(folder + '/' + name + QStringLiteral("/Contents/MacOS/Godot")))
+        if (auto program = executableFile(folder, folder + '/' + name + QStringLiteral("/Contents/MacOS/Godot")))
             return program;
     }
     return std::nullopt;
@@ -64,21 +67,6 @@ QString linuxProgram(const EngineSpec& spec, const HostPlatform& platform)
 QString unreadable(const QString& path, const QString& reason)
 {
     return QStringLiteral("Could not read \"%1\": %2").arg(path, reason);
-}
-
-// Every line-break character ends a line.
-QStringList lines(const QString& text)
-{
-    QStringList result;
-    qsizetype start = 0;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        if (isLineBreak(text[at])) {
-            result.append(text.sliced(start, at - start));
-            start = at + 1;
-        }
-    }
-    result.append(text.sliced(start));
-    return result;
 }
 
 struct Digest
@@ -128,14 +116,14 @@ std::optional<QString> EngineManager::binary(const EngineSpec& spec, const HostP
 {
     if (platform.os == HostPlatform::Os::macOS)
         return macBinary(spec.folder());
-    return executableFile(linuxProgram(spec, platform));
+    return executableFile(spec.folder(), linuxProgram(spec, platform));
 }
 
 QString EngineManager::sha512(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PlatformError(unreadable(path, file.errorString()));
+    QFile file;
+    if (const std::optional<QString> failure = FileSystem::openRegular(file, path, QIODevice::ReadOnly))
+        throw PlatformError(unreadable(path, *failure));
     const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!context || EVP_DigestInit_ex(context.get(), EVP_sha512(), nullptr) != 1)
         throw PlatformError(QStringLiteral("The SHA-512 digest is not available."));
@@ -152,18 +140,6 @@ QString EngineManager::sha512(const QString& path)
     unsigned int length = 0;
     EVP_DigestFinal_ex(context.get(), digest, &length);
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), length).toHex());
-}
-
-std::optional<QString> EngineManager::expectedDigest(const QByteArray& checksumList, const QString& zipName)
-{
-    static const QRegularExpression separators(QStringLiteral("[ *]+"));
-    std::optional<QString> digest;
-    for (const QString& line : lines(QString::fromUtf8(checksumList))) {
-        const QStringList fields = line.split(separators, Qt::SkipEmptyParts);
-        if (fields.size() >= 2 && fields[1] == zipName)
-            digest = fields[0].toLower();
-    }
-    return digest;
 }
 
 QCoro::Task<QString> EngineManager::install(EngineSpec spec, ProgressCallback progress, StatusCallback status,
@@ -209,7 +185,7 @@ QCoro::Task<QString> EngineManager::fetchExpectedDigest(EngineSpec spec, QString
         throw SetupError(QStringLiteral("Godot %1 was not found on the official download page (status %2).")
                              .arg(spec.version)
                              .arg(list.status));
-    const std::optional<QString> digest = expectedDigest(list.body, zipName);
+    const std::optional<QString> digest = ChecksumList::digestFor(list.body, zipName);
     if (!digest)
         throw SetupError(QStringLiteral("The official checksum list has no entry for %1.").arg(zipName));
     co_return *digest;

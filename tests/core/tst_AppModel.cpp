@@ -10,8 +10,10 @@
 #include "engine/EngineManager.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 #include <sys/stat.h>
 
@@ -181,7 +183,7 @@ void TestAppModel::brokenSettingsStoreGivesDefaults()
 
 void TestAppModel::startsWithCachedDescriptionOrPlaceholder_data()
 {
-    QTest::addColumn<QString>("kind"); // file, folder, fifo, none
+    QTest::addColumn<QString>("kind"); // file, folder, fifo, link (to a file of the content elsewhere), none
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("expectedName");
     ProjectInfo cached;
@@ -202,6 +204,12 @@ void TestAppModel::startsWithCachedDescriptionOrPlaceholder_data()
     QTest::newRow("binary garbage") << "file" << QByteArray("\x00\xff\xfe\x01", 4) << "Tarvel";
     QTest::newRow("a folder instead") << "folder" << QByteArray() << "Tarvel";
     QTest::newRow("a pipe instead") << "fifo" << QByteArray() << "Tarvel";
+    // Read whole at every start, so never more than a mebibyte of it, however large the file claims to be.
+    const qint64 mebibyte = 1024 * 1024;
+    QTest::newRow("valid cache of exactly 1 MiB")
+        << "file" << valid + QByteArray(mebibyte - valid.size(), ' ') << "Tarvel Remastered";
+    QTest::newRow("valid cache beyond 1 MiB") << "file" << valid + QByteArray(mebibyte, ' ') << "Tarvel";
+    QTest::newRow("a link to a valid cache elsewhere") << "link" << valid << "Tarvel";
 }
 
 void TestAppModel::startsWithCachedDescriptionOrPlaceholder()
@@ -216,6 +224,11 @@ void TestAppModel::startsWithCachedDescriptionOrPlaceholder()
         QDir().mkpath(infoJsonPath());
     else if (kind == "fifo")
         QCOMPARE(mkfifo(QFile::encodeName(infoJsonPath()).constData(), 0600), 0);
+    const QTemporaryDir elsewhere;
+    if (kind == "link") {
+        TestFiles::write(elsewhere.filePath("info.json"), content);
+        QVERIFY(QFile::link(elsewhere.filePath("info.json"), infoJsonPath()));
+    }
 
     AppModel model(m_desktop);
     QCOMPARE(model.info().name, expectedName);

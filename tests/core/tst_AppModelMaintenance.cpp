@@ -151,6 +151,7 @@ private slots:
     void downloadsAgainKeepingTheSaves();
 
     void removeDeletesOnlyTheLauncherFolder();
+    void removeThroughALinkedLauncherFolderFreesWhatItCounts();
     void removeDeclinedKeepsEverything_data();
     void removeDeclinedKeepsEverything();
     void removeWithNothingDownloadedStillAsks();
@@ -388,6 +389,28 @@ void TestAppModelMaintenance::removeDeletesOnlyTheLauncherFolder()
     QCOMPARE(model.resolution(), ResolutionChoice(ResolutionChoice::r900));
     QCOMPARE(SettingsStore::open().value("fullscreen").toBool(), true);
     QCOMPARE(SettingsStore::open().value("resolution").toString(), "1600x900");
+}
+
+// The launcher folder moved to another disk, a link left in its place: the data there goes, as the alert says.
+void TestAppModelMaintenance::removeThroughALinkedLauncherFolderFreesWhatItCounts()
+{
+    GameServer::installOnDisk("play exit 1\n");
+    const QString moved = QDir::homePath() + "/other-disk/Tarvel";
+    QVERIFY(QDir().mkpath(QFileInfo(moved).path()));
+    QVERIFY(QFile::rename(Paths::root(), moved));
+    QVERIFY(QFile::link(moved, Paths::root()));
+    const qint64 size = Paths::folderSize(moved);
+    QVERIFY(size > 0);
+
+    AppModel model(m_desktop, closedPort);
+    QCOMPARE(model.state(), AppState::ready());
+    m_desktop.answers.enqueue(0);
+    model.removeEverything();
+    QCOMPARE(m_desktop.alerts.size(), 1);
+    QCOMPARE(m_desktop.alerts[0].informative, removeText(ByteCount::format(size)));
+    QVERIFY(!onDisk(Paths::root()));
+    QCOMPARE(QDir(moved).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void TestAppModelMaintenance::removeDeclinedKeepsEverything_data()

@@ -692,7 +692,7 @@ void TestFileDownloader::diskWithoutRoomForTheAnnouncedLength()
     if (!disk.mounted())
         QSKIP(qPrintable(disk.skipReason()));
     m_server.serve(path, resumable(largeBody));
-    const qint64 free = DiskSpace::freeBytes(m_folder->path());
+    const qint64 free = DiskSpace::freeBytes(m_folder->path()).value();
 
     const Ending ending = download(path);
     QCOMPARE(ending.error,
@@ -709,7 +709,7 @@ void TestFileDownloader::diskThatFillsUpLosesWhatWasWritten()
     const SmallDisk disk(m_folder->path(), 1024 * 1024);
     if (!disk.mounted())
         QSKIP(qPrintable(disk.skipReason()));
-    const qint64 free = DiskSpace::freeBytes(m_folder->path());
+    const qint64 free = DiskSpace::freeBytes(m_folder->path()).value();
     // Without an announced length the download finds out only when the disk is full.
     m_server.serve(path, { .body = largeBody, .framing = Framing::Chunked, .etag = etag, .ranges = true });
 
@@ -719,7 +719,7 @@ void TestFileDownloader::diskThatFillsUpLosesWhatWasWritten()
                                    + m_folder->path().mid(QDir::homePath().size()) + "."),
              qPrintable(ending.error));
     QCOMPARE(entriesOf(m_folder->path()), QStringList());
-    QCOMPARE(DiskSpace::freeBytes(m_folder->path()), free);
+    QCOMPARE(DiskSpace::freeBytes(m_folder->path()), std::optional(free));
     QCOMPARE(m_notices, QStringList());
 }
 

@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "downloads/DownloadTarget.h"
 #include "downloads/Paths.h"
+#include "engine/ChecksumList.h"
 #include "engine/EngineManager.h"
 #include "processes/SetupError.h"
 
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 using Os = HostPlatform::Os;
 using Arch = HostPlatform::Arch;
@@ -62,6 +65,9 @@ private slots:
     void buildFolders();
     void findInstalledProgram_data();
     void findInstalledProgram();
+    void linkedBuildIsNotInstalled_data();
+    void linkedBuildIsNotInstalled();
+    void installReplacesALinkedBuild();
 
     void digestFromTheChecksumList_data();
     void digestFromTheChecksumList();
@@ -257,6 +263,59 @@ void TestEngineManager::findInstalledProgram()
     QCOMPARE(program, found.isEmpty() ? std::nullopt : std::optional(spec.folder() + '/' + found));
 }
 
+void TestEngineManager::linkedBuildIsNotInstalled_data()
+{
+    QTest::addColumn<int>("os");
+    QTest::addColumn<bool>("mono");
+    QTest::addColumn<QString>("program"); // relative to the build folder
+    QTest::addColumn<QString>("linked"); // the part of the program's path that is a link to the same outside
+    const QString mono = "Godot_v4.3-stable_mono_linux_x86_64/Godot_v4.3-stable_mono_linux.x86_64";
+    const QString mac = "Godot.app/Contents/MacOS/Godot";
+    QTest::newRow("linux: the build's folder") << int(Os::gnuLinux) << false << "Godot_v4.3-stable_linux.x86_64"
+                                               << "";
+    QTest::newRow("linux: the program") << int(Os::gnuLinux) << false << "Godot_v4.3-stable_linux.x86_64"
+                                        << "Godot_v4.3-stable_linux.x86_64";
+    QTest::newRow("linux C#: the program's folder")
+        << int(Os::gnuLinux) << true << mono << "Godot_v4.3-stable_mono_linux_x86_64";
+    QTest::newRow("mac: the bundle") << int(Os::macOS) << false << mac << "Godot.app";
+    QTest::newRow("mac: the program") << int(Os::macOS) << false << mac << mac;
+}
+
+// A planted link would have the launcher start, and import with, a program from elsewhere.
+void TestEngineManager::linkedBuildIsNotInstalled()
+{
+    QFETCH(int, os);
+    QFETCH(bool, mono);
+    QFETCH(QString, program);
+    QFETCH(QString, linked);
+    const EngineSpec spec { "4.3-stable", mono };
+    QTemporaryDir outside;
+    TestFiles::writeExecutable(outside.filePath(program));
+    const QString linkPath = linked.isEmpty() ? spec.folder() : spec.folder() + '/' + linked;
+    QVERIFY(QDir().mkpath(QFileInfo(linkPath).path()));
+    QVERIFY(QFile::link(linked.isEmpty() ? outside.path() : outside.filePath(linked), linkPath));
+    QVERIFY(QFileInfo(spec.folder() + '/' + program).isExecutable());
+
+    QCOMPARE(EngineManager::binary(spec, { Os(os), Arch::x86_64 }), std::nullopt);
+}
+
+void TestEngineManager::installReplacesALinkedBuild()
+{
+    const QByteArray archive = engineArchive();
+    serveRelease(archive);
+    QTemporaryDir outside;
+    TestFiles::writeExecutable(outside.filePath("precious"), "precious");
+    QVERIFY(QDir().mkpath(Paths::root() + "/Engine"));
+    QVERIFY(QFile::link(outside.path(), EngineSpec(release).folder()));
+
+    const Install result = install();
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.program, TestFiles::engineProgram(EngineSpec(release)));
+    QVERIFY(!QFileInfo(EngineSpec(release).folder()).isSymLink());
+    QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList { "precious" });
+}
+
 void TestEngineManager::digestFromTheChecksumList_data()
 {
     QTest::addColumn<QByteArray>("list");
@@ -280,7 +339,7 @@ void TestEngineManager::digestFromTheChecksumList()
 {
     QFETCH(QByteArray, list);
     QFETCH(QString, digest);
-    QCOMPARE(EngineManager::expectedDigest(list, "Godot_v4.3-stable_linux.x86_64.zip"),
+    QCOMPARE(ChecksumList::digestFor(list, "Godot_v4.3-stable_linux.x86_64.zip"),
              digest.isEmpty() ? std::nullopt : std::optional(digest));
 }
 
@@ -304,6 +363,11 @@ void TestEngineManager::digestOfFiles()
     QCOMPARE(EngineManager::sha512(folder.filePath("file")),
              QString(QCryptographicHash::hash(content, QCryptographicHash::Sha512).toHex()));
     QVERIFY_THROWS_EXCEPTION(PlatformError, EngineManager::sha512(folder.filePath("missing")));
+    // Neither waits for a writer nor reads another file than the archive.
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath("fifo")).constData(), 0600), 0);
+    QVERIFY_THROWS_EXCEPTION(PlatformError, EngineManager::sha512(folder.filePath("fifo")));
+    QVERIFY(QFile::link(folder.filePath("file"), folder.filePath("link")));
+    QVERIFY_THROWS_EXCEPTION(PlatformError, EngineManager::sha512(folder.filePath("link")));
 }
 
 void TestEngineManager::installsAVerifiedBuild()
