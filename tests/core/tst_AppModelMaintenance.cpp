@@ -399,11 +399,12 @@ void TestAppModelMaintenance::removeThroughALinkedLauncherFolderFreesWhatItCount
     QVERIFY(QDir().mkpath(QFileInfo(moved).path()));
     QVERIFY(QFile::rename(Paths::root(), moved));
     QVERIFY(QFile::link(moved, Paths::root()));
-    const qint64 size = Paths::folderSize(moved);
-    QVERIFY(size > 0);
 
     AppModel model(m_desktop, closedPort);
     QCOMPARE(model.state(), AppState::ready());
+    // Measured once the model has cached the game's description there.
+    const qint64 size = Paths::folderSize(moved);
+    QVERIFY(size > 0);
     m_desktop.answers.enqueue(0);
     model.removeEverything();
     QCOMPARE(m_desktop.alerts.size(), 1);
