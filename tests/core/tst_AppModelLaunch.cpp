@@ -1,4 +1,5 @@
 #include "GameServer.h"
+#include "PlayRun.h"
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -315,7 +316,7 @@ void TestAppModelLaunch::stopPressedAgainLaterOffersToForceTheGame()
     // A game left running would outlive the test by half a minute.
     const auto endTheGame = qScopeGuard([&model] {
         model.runner().forceStop();
-        QTRY_VERIFY_WITH_TIMEOUT(!model.workHeld(), 5000);
+        PlayRun::settles(model);
     });
     model.play();
     QTRY_VERIFY(model.log().lines().contains("started"));
