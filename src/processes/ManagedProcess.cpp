@@ -110,7 +110,6 @@ void ManagedProcess::finish()
     readAvailable();
     if (!m_rest.isEmpty())
         deliverBounded(std::exchange(m_rest, {}));
-    m_cutting = false;
     emit ended();
 }
 
