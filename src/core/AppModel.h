@@ -70,6 +70,8 @@ public:
     void play();
     // Stops whatever long work runs: a download, the import, or the game.
     void cancel();
+    // The Stop button: asks the game to end; pressed again long after, offers to force it.
+    void stopGame();
     bool workHeld() const { return m_work.has_value(); }
 
     // The hint of a failure report, from keywords in the game's last lines.
