@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QList>
+#include <QtGlobal>
 
 #include <chrono>
 
-// How long downloads wait: for a transfer that receives nothing, between the attempts of one download, and between
+// How long downloads wait: for a transfer that receives too little, between the attempts of one download, and between
 // two saves of a partial download's record while bytes arrive.
 struct DownloadTimings
 {
+    // A transfer that receives fewer than stallBytes in any stallTimeout has stalled (see StallWatch).
     std::chrono::milliseconds stallTimeout { 30'000 };
+    qint64 stallBytes = 1000;
     // One wait per retry, in order; when they are used up, the last failure stands.
     QList<std::chrono::milliseconds> retryWaits { std::chrono::milliseconds(1000), std::chrono::milliseconds(2000),
                                                   std::chrono::milliseconds(4000) };
