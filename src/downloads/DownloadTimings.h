@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 #include <chrono>
@@ -20,4 +21,7 @@ struct DownloadTimings
     // What every download follows. The shipped program keeps the values above; tests shorten them.
     static const DownloadTimings& current();
     static void setCurrent(DownloadTimings timings);
+
+    // A duration as the notices and sentences tell it: "0.4 s", "30 s".
+    static QString inSeconds(std::chrono::milliseconds duration);
 };

@@ -73,11 +73,6 @@ PlatformError cancellation()
     return PlatformError(QStringLiteral("Operation canceled"), QNetworkReply::OperationCanceledError);
 }
 
-QString seconds(std::chrono::milliseconds duration)
-{
-    return QString::number(static_cast<double>(duration.count()) / 1000) + QStringLiteral(" s");
-}
-
 QString hostOf(const QNetworkReply& reply)
 {
     return reply.url().host();
@@ -463,7 +458,7 @@ QCoro::Task<> FileDownloader::waitOrRethrow(int attempt, std::optional<QString> 
     const std::chrono::milliseconds wait = waits[attempt - 1];
     if (m_onRetry)
         m_onRetry(QStringLiteral("%1; trying again in %2 (attempt %3 of %4)")
-                      .arg(*reason, seconds(wait))
+                      .arg(*reason, DownloadTimings::inSeconds(wait))
                       .arg(attempt)
                       .arg(waits.size() + 1));
     // The one told may cancel right away.

@@ -4,15 +4,6 @@
 
 #include <QNetworkReply>
 
-namespace {
-
-QString seconds(std::chrono::milliseconds duration)
-{
-    return QString::number(static_cast<double>(duration.count()) / 1000) + QStringLiteral(" s");
-}
-
-} // namespace
-
 StallWatch::StallWatch(QNetworkReply& reply)
 {
     m_clock.setSingleShot(true);
@@ -25,7 +16,7 @@ StallWatch::StallWatch(QNetworkReply& reply)
 
 PlatformError StallWatch::failure() const
 {
-    const QString stretch = seconds(DownloadTimings::current().stallTimeout);
+    const QString stretch = DownloadTimings::inSeconds(DownloadTimings::current().stallTimeout);
     if (m_since == 0)
         return PlatformError(
             QStringLiteral("The server sent nothing for %1, so the transfer was given up.").arg(stretch),

@@ -880,7 +880,9 @@ void TestFileDownloader::recordWithAnInjectedLineIsNotResumed()
     QCOMPARE(record.value("validator").toString().toLatin1(), etag);
     record.insert("validator", QString::fromLatin1(etag + "\r\nX-Injected: yes"));
     TestFiles::write(recordPath, QJsonDocument(record).toJson());
-    m_server.serve(path, resumable(largeBody));
+    // Serves the range whatever If-Range says and names no validator, so a resume would be taken: the request that
+    // carried the record's validator is the last one.
+    m_server.serve(path, { .body = largeBody, .ranges = true, .checksIfRange = false });
 
     QVERIFY(!resumedDownload(path));
     QCOMPARE(m_server.lastRequestHeader(path, "x-injected"), QByteArray());
