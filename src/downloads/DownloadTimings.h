@@ -10,7 +10,7 @@
 // two saves of a partial download's record while bytes arrive.
 struct DownloadTimings
 {
-    // A transfer that receives fewer than stallBytes in any stallTimeout has stalled (see StallWatch).
+    // A transfer whose next stallBytes take longer than stallTimeout to come has stalled (see StallWatch).
     std::chrono::milliseconds stallTimeout { 30'000 };
     qint64 stallBytes = 1000;
     // One wait per retry, in order; when they are used up, the last failure stands.
