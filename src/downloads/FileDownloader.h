@@ -48,10 +48,10 @@ public:
     // rest to be asked for later, and removed otherwise. A body whose length the server did not announce is complete
     // only when `isWhole` (if given) says so: Qt 6.4 ends some chunked bodies cut before their last chunk as if they
     // were whole. Throws PlatformError for a failed (told as NetworkFailure tells it) or cancelled transfer, with its
-    // network error code, or when the
-    // file cannot be written, SetupError for a disk without room for the announced length or that fills up (the bytes
-    // are then removed), and HttpStatusError for any other final status, a 206 that is not the rest asked for among
-    // them. A transfer that receives too little for a while has stalled (see StallWatch).
+    // network error code, or when the file cannot be written, SetupError for a disk without room for the announced
+    // length or that fills up (the bytes are then removed), and HttpStatusError for any other final status, a 206 that
+    // is not the rest asked for among them. A transfer that receives too little for a while has stalled (see
+    // StallWatch).
     QCoro::Task<Downloaded> download(QUrl from, QString to, WholenessCheck isWhole = {});
 
     struct Fetched
