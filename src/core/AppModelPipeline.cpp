@@ -80,6 +80,19 @@ QString descriptionOf(const std::exception_ptr& error)
     }
 }
 
+// The log keeps the platform's own words beside a sentence of ours, so that a maintainer sees what Qt reported.
+QString problemLineOf(const std::exception_ptr& error)
+{
+    const QString sentence = descriptionOf(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const PlatformError& failure) {
+        if (!failure.technical.isEmpty())
+            return sentence + QStringLiteral(" (Qt: ") + failure.technical + QLatin1Char(')');
+    } catch (...) { }
+    return sentence;
+}
+
 } // namespace
 
 void AppModel::play()
@@ -273,11 +286,10 @@ void AppModel::endRun(const std::exception_ptr& error)
         refreshState();
         return;
     }
-    const QString description = descriptionOf(error);
-    appendLauncherLine(QStringLiteral("Problem: ") + description);
+    appendLauncherLine(QStringLiteral("Problem: ") + problemLineOf(error));
     setProgress(std::nullopt);
     setDetail({});
-    setState(AppState::needs(description));
+    setState(AppState::needs(descriptionOf(error)));
 }
 
 void AppModel::appendLauncherLine(const QString& text)

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -21,6 +22,12 @@ bool isValidatorName(const QByteArray& name)
 }
 
 } // namespace
+
+bool PartialDownload::Validator::isSendable() const
+{
+    const auto isControl = [](char c) { return (static_cast<uchar>(c) < 0x20 && c != '\t') || c == '\x7f'; };
+    return !value.isEmpty() && std::none_of(value.cbegin(), value.cend(), isControl);
+}
 
 PartialDownload::PartialDownload(QUrl address, QString destination)
     : m_address(std::move(address))
@@ -109,7 +116,7 @@ std::optional<PartialDownload::Earlier> PartialDownload::readRecord() const
                             { record.value(QLatin1String("validatorName")).toString().toLatin1(),
                               record.value(QLatin1String("validator")).toString().toLatin1() } };
     if (record.value(QLatin1String("address")).toString() != m_address.toString(QUrl::FullyEncoded)
-        || earlier.bytes <= 0 || !isValidatorName(earlier.validator.name) || earlier.validator.value.isEmpty())
+        || earlier.bytes <= 0 || !isValidatorName(earlier.validator.name) || !earlier.validator.isSendable())
         return std::nullopt;
     return earlier;
 }

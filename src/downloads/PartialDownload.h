@@ -22,6 +22,10 @@ public:
     {
         QByteArray name;
         QByteArray value;
+
+        // Whether the value can go into an If-Range as it is: not empty, and no control byte, since a CR or LF would
+        // end the header line and begin another. One that cannot is never kept, so that download is not resumed.
+        bool isSendable() const;
     };
     struct Earlier
     {

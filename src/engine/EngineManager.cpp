@@ -26,6 +26,8 @@ namespace {
 const FileDownloader::WholenessCheck isWholeZip = Tools::endsWithEndRecord;
 
 constexpr qint64 hashChunk = 4 * 1024 * 1024;
+// The official list is a few kilobytes; one far larger is not it, and is not read into memory.
+constexpr qint64 largestChecksumList = 1024 * 1024;
 
 // A link anywhere from the build's folder down would start, and import with, a program from elsewhere.
 std::optional<QString> executableFile(const QString& buildFolder, const QString& path)
@@ -150,8 +152,9 @@ QCoro::Task<QString> EngineManager::install(EngineSpec spec, ProgressCallback pr
     const QUrl archiveAddress = m_codeHost.engineArchive(spec.version, zipName);
     if (!archiveAddress.isValid())
         throw SetupError(QStringLiteral("Internal error: bad engine address."));
-    const QString expected = co_await fetchExpectedDigest(spec, zipName);
+    const QString expected = co_await fetchExpectedDigest(spec, zipName, status);
 
+    status(QStringLiteral("Downloading Godot ") + spec.version);
     const DownloadTarget archive(archiveAddress);
     m_downloader.setOnProgress(std::move(progress));
     co_await downloadVerified(archiveAddress, archive.path(), expected, spec, status, log);
@@ -175,12 +178,15 @@ void EngineManager::cancel()
     m_downloader.cancel();
 }
 
-QCoro::Task<QString> EngineManager::fetchExpectedDigest(EngineSpec spec, QString zipName)
+QCoro::Task<QString> EngineManager::fetchExpectedDigest(EngineSpec spec, QString zipName, StatusCallback status)
 {
     const QUrl address = m_codeHost.checksumList(spec.version);
     if (!address.isValid())
         throw SetupError(QStringLiteral("Internal error: bad engine address."));
-    const FileDownloader::Fetched list = co_await m_downloader.fetch(address);
+    status(QStringLiteral("Fetching the official checksums"));
+    const FileDownloader::Fetched list = co_await m_downloader.fetch(address, largestChecksumList);
+    if (list.tooLarge)
+        throw SetupError(QStringLiteral("The official checksum list is larger than expected, so it was not read."));
     if (list.status != 200)
         throw SetupError(QStringLiteral("Godot %1 was not found on the official download page (status %2).")
                              .arg(spec.version)

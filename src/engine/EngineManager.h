@@ -39,7 +39,7 @@ public:
     void cancel();
 
 private:
-    QCoro::Task<QString> fetchExpectedDigest(EngineSpec spec, QString zipName);
+    QCoro::Task<QString> fetchExpectedDigest(EngineSpec spec, QString zipName, StatusCallback status);
     QCoro::Task<> downloadVerified(QUrl address, QString archive, QString expected, EngineSpec spec,
                                    StatusCallback status, LineCallback log);
     QCoro::Task<bool> matchesDigest(QString archive, QString expected, StatusCallback status);

@@ -89,6 +89,7 @@ private slots:
     void cancelAtEachStep();
     void failureAtEachStep_data();
     void failureAtEachStep();
+    void unreachableHostKeepsQtsWordsInTheLog();
     void playDoesNothingWhileBusy();
     void addonThatCannotBeFetchedNeverLocksOutTheGameOnDisk_data();
     void addonThatCannotBeFetchedNeverLocksOutTheGameOnDisk();
@@ -135,7 +136,8 @@ void TestAppModelPipeline::playFromNothingSetsUpAndStartsTheGame()
     QCOMPARE(watch.states,
              (QList<AppState> {
                  AppState::downloading("Step 1 of 3 · Downloading the game"), AppState::downloading(engineStep),
-                 AppState::downloading("Step 2 of 3 · Checking the download"),
+                 AppState::downloading("Step 2 of 3 · Fetching the official checksums"),
+                 AppState::downloading(engineStep), AppState::downloading("Step 2 of 3 · Checking the download"),
                  AppState::downloading("Step 2 of 3 · Unpacking the engine"), AppState::settingUp(importStep),
                  AppState::starting(), AppState::playing(), AppState::ready() }));
     QCOMPARE(recordedArguments(),
@@ -302,7 +304,8 @@ void TestAppModelPipeline::failureAtEachStep_data()
     QTest::newRow("game archive missing") << GameServer::gamePath << missing << gameStep << notFound;
     QTest::newRow("add-on missing") << GameServer::addonPath("owner/dialogue") << missing
                                     << "Step 1 of 3 · Fetching add-ons" << notFound;
-    QTest::newRow("release missing") << GameServer::checksumListPath() << missing << engineStep
+    QTest::newRow("release missing") << GameServer::checksumListPath() << missing
+                                     << "Step 2 of 3 · Fetching the official checksums"
                                      << "Godot 4.3-stable was not found on the official download page (status 404).";
     QTest::newRow("engine archive missing") << GameServer::engineArchivePath() << missing << engineStep << notFound;
     QTest::newRow("engine archive tampered")
@@ -353,6 +356,22 @@ void TestAppModelPipeline::playsOnceHealthy(AppModel& model, const Archives::Fil
     QVERIFY(watch.states.contains(AppState::starting()));
     QCOMPARE(model.state(), AppState::ready());
     QCOMPARE(TestFiles::contentOf(projectFolder() + "/addons/dialogue/plugin.cfg"), "[plugin]\n");
+}
+
+// The player reads our sentence; the log keeps what Qt said beside it.
+void TestAppModelPipeline::unreachableHostKeepsQtsWordsInTheLog()
+{
+    const CodeHost gone = [] {
+        const GameServer server;
+        return server.codeHost();
+    }();
+    AppModel model(m_desktop, gone);
+
+    model.play();
+    QVERIFY(settles(model));
+    const QString sentence = "Could not reach 127.0.0.1. Check the internet connection, then press Play again.";
+    QCOMPARE(model.state(), AppState::needs(sentence));
+    QCOMPARE(launcherLines(model).last(), "• Problem: " + sentence + " (Qt: Connection refused)");
 }
 
 void TestAppModelPipeline::playDoesNothingWhileBusy()

@@ -79,6 +79,7 @@ private slots:
     void failedInstallLosesNothing_data();
     void failedInstallLosesNothing();
     void missingReleaseIsReportedBeforeAnyDownload();
+    void oversizedChecksumListIsNotRead();
     void cancelEndsTheInstallAtOnce();
     void mismatchAfterAResumeIsFetchedWholeOnceMore_data();
     void mismatchAfterAResumeIsFetchedWholeOnceMore();
@@ -380,7 +381,9 @@ void TestEngineManager::installsAVerifiedBuild()
     QCOMPARE(result.program, TestFiles::engineProgram(EngineSpec(release)));
     QCOMPARE(EngineManager::binary(EngineSpec(release)), result.program);
     QCOMPARE(TestFiles::contentOf(result.program), TestFiles::contentOf(TARVEL_STANDIN));
-    QCOMPARE(result.statuses, (QStringList { "Checking the download", "Unpacking the engine" }));
+    QCOMPARE(result.statuses,
+             (QStringList { "Fetching the official checksums", "Downloading Godot " + release, "Checking the download",
+                            "Unpacking the engine" }));
     QCOMPARE(result.log, QStringList { "Checksum (SHA-512) matches the official list." });
     QCOMPARE(result.lastReceived, archive.size());
     QCOMPARE(QDir(Paths::root() + "/Engine").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -460,8 +463,24 @@ void TestEngineManager::missingReleaseIsReportedBeforeAnyDownload()
     const Install result = install();
     QCOMPARE(result.error, "SetupError: Godot 4.3-stable was not found on the official download page (status 404).");
     QCOMPARE(m_server->requestCount(releases + zipName()), 0);
-    QCOMPARE(result.statuses, QStringList());
+    QCOMPARE(result.statuses, QStringList { "Fetching the official checksums" });
     QVERIFY(!QFileInfo::exists(Paths::root()));
+}
+
+// A list past 1 MiB is not the official one, even when it names the archive.
+void TestEngineManager::oversizedChecksumListIsNotRead()
+{
+    const QByteArray archive = engineArchive();
+    const QByteArray entry = listLine(archive, zipName());
+    QByteArray list = entry;
+    while (list.size() <= 1024 * 1024)
+        list += entry;
+    serveRelease(archive, list);
+
+    const Install result = install();
+    QCOMPARE(result.error, "SetupError: The official checksum list is larger than expected, so it was not read.");
+    QCOMPARE(m_server->requestCount(releases + zipName()), 0);
+    QCOMPARE(result.statuses, QStringList { "Fetching the official checksums" });
 }
 
 void TestEngineManager::cancelEndsTheInstallAtOnce()
