@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QtConcurrent>
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <memory>
@@ -77,14 +78,22 @@ struct Digest
     QString error;
 };
 
-// Runs on a worker thread, so its failure comes back as a value.
-Digest digestOf(const QString& path)
+Digest digestOnThisThread(const QString& path)
 {
     try {
         return { EngineManager::sha512(path), {} };
     } catch (const PlatformError& failure) {
         return { {}, failure.description };
     }
+}
+
+// Runs on a worker thread, so its failure comes back as a value. OpenSSL keeps state for each thread that hashed;
+// a pool thread that outlives the launcher's last use of it would hold that state until the process ends.
+Digest digestOf(const QString& path)
+{
+    Digest digest = digestOnThisThread(path);
+    OPENSSL_thread_stop();
+    return digest;
 }
 
 // Archives lose the execute bit now and then; the program is of no use without it.
