@@ -1,9 +1,8 @@
 #include "ui/Symbol.h"
 
-#include <QGuiApplication>
-#include <QPainter>
+#include "ui/SymbolIconEngine.h"
+
 #include <QPainterPathStroker>
-#include <QPixmap>
 #include <QTransform>
 
 namespace Symbol {
@@ -85,19 +84,15 @@ QPainterPath fitted(const QPainterPath& shape, const QRectF& bounds)
     return QTransform(scale, 0, 0, scale, offset.x(), offset.y()).map(shape);
 }
 
+QSize size(const QPainterPath& shape, int height)
+{
+    const QRectF own = shape.boundingRect();
+    return { qMax(1, qRound(height * own.width() / qMax(own.height(), qreal(1e-6)))), height };
+}
+
 QIcon icon(const QPainterPath& shape, const QColor& color, int height)
 {
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    const QRectF own = shape.boundingRect();
-    const int width = qMax(1, qRound(height * own.width() / qMax(own.height(), qreal(1e-6))));
-    QPixmap pixmap(QSize(width, height) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(fitted(shape, QRectF(0, 0, width, height)), color);
-    painter.end();
-    return QIcon(pixmap);
+    return QIcon(new SymbolIconEngine(shape, color, size(shape, height)));
 }
 
 } // namespace Symbol

@@ -27,13 +27,13 @@ TitleBlock::TitleBlock(AppModel& model, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
+    // Each runs to several lines rather than widen the window: a game may have a long name or licence.
     for (QLabel* line : { m_name, m_tagline, m_licence }) {
         line->setAlignment(Qt::AlignHCenter);
         line->setTextFormat(Qt::PlainText);
+        line->setWordWrap(true);
         column->addWidget(line);
     }
-    // Only the tagline runs to several lines.
-    m_tagline->setWordWrap(true);
     connect(&m_model, &AppModel::infoChanged, this, &TitleBlock::showProject);
     showProject();
 }
