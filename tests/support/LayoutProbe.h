@@ -10,8 +10,8 @@ class QWidget;
 // QCOMPARE against an empty list shows the culprits.
 namespace LayoutProbe {
 
-// Makes the application's font `scale` times the size it had at the first call, for widgets made afterwards: a
-// desktop set to larger text.
+// Makes the application's font `scale` times the size it had at the first call: a desktop set to larger text. Set it
+// before the widgets are made, and back to 1 only when done with them (those without a font of their own follow).
 void setTextScale(double scale);
 
 // The visible labels, buttons and pop-up choices under `root` whose text does not fit their size: a label's text

@@ -49,6 +49,7 @@ public slots:
 private slots:
     void initTestCase();
     void init();
+    void cleanup() { LayoutProbe::setTextScale(1); }
     void cleanupTestCase();
 
     void showsTheTextsAndCredits();
@@ -190,7 +191,6 @@ void TestAboutView::textsFitAtEveryTextSize()
     AppModel model(m_desktop, { "http", "127.0.0.1:1" });
     LayoutProbe::setTextScale(textScale);
     AboutView sheet(model);
-    LayoutProbe::setTextScale(1);
     sheet.open();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     QVERIFY(sheet.width() >= 440);

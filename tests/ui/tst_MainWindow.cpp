@@ -98,6 +98,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void cleanup() { LayoutProbe::setTextScale(1); }
     void isTheTarvelWindowOfItsMinimumSize();
     void showsTheLaunchersIcon();
     void contentFitsTheWindow_data();
@@ -159,7 +160,6 @@ void TestMainWindow::contentFitsTheWindow()
     describeLongProject();
     LayoutProbe::setTextScale(textScale);
     OpenWindow open;
-    LayoutProbe::setTextScale(1);
     open.window->resize(size);
     QVERIFY(QTest::qWaitForWindowExposed(open.window.get()));
     QCoreApplication::processEvents();

@@ -112,6 +112,7 @@ class TestSettingsView : public QObject
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
     void init();
+    void cleanup() { LayoutProbe::setTextScale(1); }
 
     void showsTheSettingsAndTheirChoices();
     void choicesAreStoredAndShownAgain();
@@ -366,7 +367,6 @@ void TestSettingsView::textsFitAtEveryTextSize()
     AppModel model(*m_desktop, closedPort);
     LayoutProbe::setTextScale(textScale);
     SettingsView sheet(model);
-    LayoutProbe::setTextScale(1);
     sheet.open();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     QTRY_COMPARE(removeButton(sheet)->text(), removeText(Paths::folderSize(Paths::root())));
