@@ -76,11 +76,13 @@ bool startWork(OpenWindow& open, Busy busy)
     return QTest::qWaitFor([&] { return open.model->state().is(awaited); }, 10000);
 }
 
+const QString longName = "Tarvel: The Long and Winding Campaign Across the Seven Rivers of the Northern Marches";
+
 // A project whose name and licence line are far longer than the window is wide.
-void describeLongProject()
+void describeLongProject(const QString& name)
 {
     ProjectInfo info;
-    info.name = "Tarvel: The Long and Winding Campaign Across the Seven Rivers of the Northern Marches";
+    info.name = name;
     info.licenseName = "Creative Commons Attribution-ShareAlike 4.0 International";
     info.copyright = "Copyright © 2024 quillon and the many contributors to the Tarvel project";
     TestFiles::write(Paths::root() + "/info.json", info.toJson());
@@ -144,10 +146,13 @@ void TestMainWindow::contentFitsTheWindow_data()
 {
     QTest::addColumn<double>("textScale");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("narrowest") << 1.0 << QSize(560, 440);
-    QTest::newRow("narrowest, 150 % text") << 1.5 << QSize(560, 440);
-    QTest::newRow("maximised on full HD") << 1.0 << QSize(1920, 1000);
-    QTest::newRow("maximised, 150 % text") << 1.5 << QSize(1920, 1000);
+    QTest::addColumn<QString>("name");
+    QTest::newRow("narrowest") << 1.0 << QSize(560, 440) << longName;
+    QTest::newRow("narrowest, 150 % text") << 1.5 << QSize(560, 440) << longName;
+    QTest::newRow("maximised on full HD") << 1.0 << QSize(1920, 1000) << longName;
+    QTest::newRow("maximised, 150 % text") << 1.5 << QSize(1920, 1000) << longName;
+    // Too long to read whole on any line, but it must not push the rest out of the window either.
+    QTest::newRow("one word wider than the window") << 1.0 << QSize(560, 440) << QString(84, u'W');
 }
 
 // A long name and licence wrap, every text can be read whole, and the column is as wide as the window up to its
@@ -156,8 +161,9 @@ void TestMainWindow::contentFitsTheWindow()
 {
     QFETCH(double, textScale);
     QFETCH(QSize, size);
+    QFETCH(QString, name);
     TestFiles::clearLauncherFolder();
-    describeLongProject();
+    describeLongProject(name);
     LayoutProbe::setTextScale(textScale);
     OpenWindow open;
     open.window->resize(size);
@@ -168,7 +174,10 @@ void TestMainWindow::contentFitsTheWindow()
     const QStringList outside = LayoutProbe::outsideWidth(*viewport);
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join('\n')));
     const QStringList clipped = LayoutProbe::clippedTexts(*open.window);
-    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+    if (name.contains(u' '))
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+    else
+        QVERIFY2(clipped.size() == 1 && clipped.first().contains("gameName"), qPrintable(clipped.join('\n')));
     const auto* banner = open.window->findChild<HeroView*>();
     const int left = banner->mapTo(viewport, QPoint()).x();
     const int right = viewport->width() - left - banner->width();
