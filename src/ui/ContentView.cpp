@@ -91,9 +91,9 @@ QWidget* ContentView::makeThreeDHint()
         TextStyle::makeSecondary(part);
     }
     // On one line beside the icon while the window is wide enough for it, wrapped below that.
-    text->setWordWrap(true);
-    text->setMaximumWidth(QFontMetrics(text->font()).size(0, text->text()).width());
     const QFontMetrics metrics(text->font());
+    text->setWordWrap(true);
+    text->setMaximumWidth(metrics.size(0, text->text()).width());
     const QIcon bolt
         = Symbol::icon(Symbol::bolt(), TextStyle::secondaryColor(text->palette()), metrics.capHeight() * 3 / 2);
     icon->setPixmap(bolt.pixmap(bolt.availableSizes().value(0), icon->devicePixelRatio()));

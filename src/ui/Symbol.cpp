@@ -23,6 +23,13 @@ QPainterPath flagOnPole()
     return pole.united(cloth);
 }
 
+// The shape's size, in logical pixels, drawn `height` pixels high.
+QSize sizeAt(const QPainterPath& shape, int height)
+{
+    const QRectF own = shape.boundingRect();
+    return { qMax(1, qRound(height * own.width() / qMax(own.height(), qreal(1e-6)))), height };
+}
+
 QPainterPath normalised(const QPainterPath& shape)
 {
     return fitted(shape, QRectF(0, 0, 1, 1));
@@ -84,15 +91,9 @@ QPainterPath fitted(const QPainterPath& shape, const QRectF& bounds)
     return QTransform(scale, 0, 0, scale, offset.x(), offset.y()).map(shape);
 }
 
-QSize size(const QPainterPath& shape, int height)
-{
-    const QRectF own = shape.boundingRect();
-    return { qMax(1, qRound(height * own.width() / qMax(own.height(), qreal(1e-6)))), height };
-}
-
 QIcon icon(const QPainterPath& shape, const QColor& color, int height)
 {
-    return QIcon(new SymbolIconEngine(shape, color, size(shape, height)));
+    return QIcon(new SymbolIconEngine(shape, color, sizeAt(shape, height)));
 }
 
 } // namespace Symbol

@@ -15,8 +15,6 @@ QPainterPath bolt();
 
 // The shape scaled to fit `bounds`, centred in it.
 QPainterPath fitted(const QPainterPath& shape, const QRectF& bounds);
-// The size in logical pixels of the shape drawn `height` pixels high.
-QSize size(const QPainterPath& shape, int height);
 // The shape filled with `color`, as an icon `height` logical pixels high (its one available size), drawn at the
 // pixel ratio of whatever it is painted on.
 QIcon icon(const QPainterPath& shape, const QColor& color, int height);
