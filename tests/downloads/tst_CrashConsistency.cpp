@@ -46,6 +46,9 @@ constexpr int visitStride = 7;
 // The moves into place take a millisecond or so, too short to be hit by a delay from the start: these kills follow
 // the old folder's move aside instead.
 const QList<Clock::duration> afterMoveAside { 0us, 250us, 1ms, 4ms };
+// On a loaded machine unpacking may be too short for a delay from the start as well: these kills follow the staging
+// folder's making.
+const QList<Clock::duration> afterStagingMade { 0us, 1ms };
 // The download is throttled to about this long, so that it gets its share of the kills.
 constexpr double downloadSeconds = 0.1;
 
@@ -94,22 +97,34 @@ struct Run
 using KillMoment = std::function<void(Clock::time_point start)>;
 
 // Reports the moment a folder is renamed away, through inotify on its parent folder.
-class MoveAsideWatch
+// Waits for an entry beside a folder: the folder itself moved aside, or a staging folder made for it.
+class BesideWatch
 {
 public:
-    explicit MoveAsideWatch(const QString& folder)
+    using Matches = std::function<bool(const QByteArray& name)>;
+
+    BesideWatch(const QString& folder, uint32_t events, Matches matches)
         : m_fd(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
-        , m_name(QFile::encodeName(QFileInfo(folder).fileName()))
+        , m_matches(std::move(matches))
     {
-        if (m_fd < 0
-            || ::inotify_add_watch(m_fd, QFile::encodeName(QFileInfo(folder).path()).constData(), IN_MOVED_FROM) < 0)
+        if (m_fd < 0 || ::inotify_add_watch(m_fd, QFile::encodeName(QFileInfo(folder).path()).constData(), events) < 0)
             qFatal("cannot watch the folder beside %s", qPrintable(folder));
     }
-    ~MoveAsideWatch() { ::close(m_fd); }
-    MoveAsideWatch(const MoveAsideWatch&) = delete;
-    MoveAsideWatch& operator=(const MoveAsideWatch&) = delete;
+    ~BesideWatch() { ::close(m_fd); }
+    BesideWatch(const BesideWatch&) = delete;
+    BesideWatch& operator=(const BesideWatch&) = delete;
 
-    // False when it was not moved within `timeout`.
+    static BesideWatch moveAside(const QString& folder)
+    {
+        const QByteArray name = QFile::encodeName(QFileInfo(folder).fileName());
+        return { folder, IN_MOVED_FROM, [name](const QByteArray& moved) { return moved == name; } };
+    }
+    static BesideWatch staging(const QString& folder)
+    {
+        return { folder, IN_CREATE, [](const QByteArray& made) { return made.startsWith(".staging-"); } };
+    }
+
+    // False when nothing matched within `timeout`.
     bool wait(Clock::duration timeout) const
     {
         const Clock::time_point deadline = Clock::now() + timeout;
@@ -120,7 +135,7 @@ public:
             const ssize_t length = ::read(m_fd, events, sizeof events);
             for (ssize_t at = 0; at < length;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-                if (event->len > 0 && m_name == event->name)
+                if (event->len > 0 && m_matches(QByteArray(event->name)))
                     return true;
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
@@ -130,7 +145,7 @@ public:
 
 private:
     int m_fd;
-    QByteArray m_name;
+    Matches m_matches;
 };
 
 // Pseudo-random bytes, which do not compress.
@@ -444,12 +459,21 @@ void TestCrashConsistency::killedInstallLeavesNothingHalfInstalled()
         // Only a replacement moves an old folder aside.
         if (!QFileInfo::exists(installation.destination))
             QCOMPARE(runDriver(installation).exitCode, 0);
-        const MoveAsideWatch watch(installation.destination);
+        const BesideWatch watch = BesideWatch::moveAside(installation.destination);
         const QString problem = killAndCheck(
             installation, milliseconds(delay) + " after the old folder was moved aside", [&](Clock::time_point) {
                 watch.wait(3 * span + 1s);
                 std::this_thread::sleep_for(delay);
             });
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    for (const Clock::duration delay : afterStagingMade) {
+        const BesideWatch watch = BesideWatch::staging(installation.destination);
+        const QString problem = killAndCheck(installation, milliseconds(delay) + " after the staging folder was made",
+                                             [&](Clock::time_point) {
+                                                 watch.wait(3 * span + 1s);
+                                                 std::this_thread::sleep_for(delay);
+                                             });
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
     qInfo("%lld kills, an uninterrupted installation taking %s: %s", static_cast<long long>(m_phases.size()),
