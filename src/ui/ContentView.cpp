@@ -33,9 +33,11 @@ ContentView::ContentView(AppModel& model, QWidget* parent)
     column->addWidget(new TitleBlock(model, m_column));
     column->addWidget(new ControlsBox(model, m_column));
     column->addWidget(makeThreeDHint());
-    column->addWidget(new StatusView(model, m_column));
+    auto* status = new StatusView(model, m_column);
+    column->addWidget(status);
     // Made here, in its place from top to bottom, which is also the order Tab follows.
     m_playArea = new PlayArea(model, m_column);
+    m_playArea->shareFocusWith(status->cancelButton());
     column->addWidget(m_playArea);
     column->addWidget(new FailureView(model, m_column));
     column->addWidget(makeBottomRow());

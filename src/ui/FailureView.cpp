@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,4 +66,18 @@ void FailureView::rebuild()
         return;
     m_summary->setText(report->summary);
     m_box->showLines(report->lines, report->lines.size());
+    // The last lines tell what went wrong.
+    m_box->scrollToEnd();
+    // Once laid out, the window scrolls as far as it takes to show the whole panel.
+    QMetaObject::invokeMethod(this, &FailureView::bringIntoView, Qt::QueuedConnection);
+}
+
+void FailureView::bringIntoView()
+{
+    for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
+        if (auto* scroller = qobject_cast<QScrollArea*>(above)) {
+            scroller->ensureWidgetVisible(this, 0, 0);
+            return;
+        }
+    }
 }

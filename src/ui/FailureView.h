@@ -8,7 +8,8 @@ class AppModel;
 class LineListView;
 class QLabel;
 
-// The main window's panel with the last failure report: the summary, the game's last lines and a Copy button.
+// The main window's panel with the last failure report: the summary with its hint, the game's last lines and a Copy
+// button. A new report shows its last lines, and the window scrolls down to the panel if it lies below the fold.
 // Hidden, taking no space, while the model holds no report. Give it a parent: it shows and hides itself.
 class FailureView : public QWidget
 {
@@ -21,6 +22,7 @@ protected:
 
 private:
     void rebuild();
+    void bringIntoView();
 
     AppModel& m_model;
     QLabel* m_summary;

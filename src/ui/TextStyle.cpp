@@ -1,5 +1,7 @@
 #include "ui/TextStyle.h"
 
+#include "ui/Contrast.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QWidget>
@@ -58,9 +60,9 @@ void applyBold(QWidget* widget, Style style)
 
 QColor secondaryColor(const QPalette& palette)
 {
-    QColor color = palette.color(QPalette::WindowText);
-    color.setAlphaF(0.5f);
-    return color;
+    const QColor window = palette.color(QPalette::Window);
+    const QColor halfStrength = Contrast::blend(palette.color(QPalette::WindowText), window, 0.5);
+    return Contrast::atLeast(halfStrength, window, Contrast::text);
 }
 
 void setTextColor(QWidget* widget, const QColor& color)
