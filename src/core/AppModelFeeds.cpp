@@ -8,6 +8,8 @@
 ProgressCallback AppModel::progressHandler()
 {
     m_progressText.restart();
+    // Timed from now, so that a server that never answers is seen waited for as well.
+    m_silence.start(DownloadTimings::current().silenceShown);
     return [model = QPointer<AppModel>(this)](qint64 received, qint64 expected, double bytesPerSecond) {
         MainThread::post(model, [model, received, expected, bytesPerSecond] {
             if (model)

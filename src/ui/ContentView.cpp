@@ -102,6 +102,8 @@ QPushButton* ContentView::makeSheetButton(const QString& text, const char* name,
     auto* button = new QPushButton(text, m_column);
     button->setObjectName(name);
     button->setAccessibleName(text);
+    // Return and Enter press it, as Space does; the style marks the button they press, which shows the focus.
+    button->setAutoDefault(true);
     connect(button, &QPushButton::clicked, this, open);
     return button;
 }

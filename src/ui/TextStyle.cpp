@@ -60,9 +60,12 @@ void applyBold(QWidget* widget, Style style)
 
 QColor secondaryColor(const QPalette& palette)
 {
+    const QColor text = palette.color(QPalette::WindowText);
     const QColor window = palette.color(QPalette::Window);
-    const QColor halfStrength = Contrast::blend(palette.color(QPalette::WindowText), window, 0.5);
-    return Contrast::atLeast(halfStrength, window, Contrast::text);
+    // Judged on the window tinted with a tenth of the text colour, so that it also reads on a box filled with a tint
+    // of itself, as the controls box is.
+    const QColor tinted = Contrast::blend(text, window, 0.1);
+    return Contrast::atLeast(Contrast::blend(text, window, 0.5), tinted, Contrast::text);
 }
 
 void setTextColor(QWidget* widget, const QColor& color)
