@@ -149,13 +149,13 @@ QColor mostCommon(const QImage& image, const QRect& area)
     return QColor::fromRgb(common);
 }
 
-// The text colour a widget paints with. Small antialiased glyphs hardly ever cover a whole pixel, so it is taken
-// from the widget rather than from its pixels.
-QColor textColour(const QWidget* widget)
+// The text colour a widget paints with, as it comes out on `background`. Small antialiased glyphs hardly ever cover a
+// whole pixel, so it is taken from the widget rather than from its pixels.
+QColor textColour(const QWidget* widget, const QColor& background)
 {
-    if (auto* play = qobject_cast<const ProminentButton*>(widget))
-        return play->labelColor();
-    return widget->palette().color(QPalette::WindowText);
+    const auto* play = qobject_cast<const ProminentButton*>(widget);
+    const QColor colour = play ? play->labelColor() : widget->palette().color(QPalette::WindowText);
+    return Contrast::blend(colour, background, colour.alphaF());
 }
 
 // The pixels that taking the focus changed to a colour at 3:1 or more against `surround`.
@@ -287,7 +287,8 @@ void TestContrast::everyTextReads()
     if (auto* play = qobject_cast<ProminentButton*>(shown))
         area = QRect(play->mapTo(painted.window.get(), play->bodyRect().topLeft()), play->bodyRect().size());
     // What lies under the text is read from the pixels: the window, the controls box's tint or Play's fill.
-    const double contrast = Contrast::ratio(textColour(shown), mostCommon(painted.shot(), area));
+    const QColor background = mostCommon(painted.shot(), area);
+    const double contrast = Contrast::ratio(textColour(shown, background), background);
     QVERIFY2(contrast >= Contrast::text, qPrintable(QString::number(contrast, 'f', 2) + ":1"));
 }
 
