@@ -93,9 +93,10 @@ void writeEngineArchive(const QString& zip, const QString& staging)
 QCoro::Task<QString> installEngine(CodeHost codeHost)
 {
     EngineManager engines(std::move(codeHost));
+    const ProgressCallback ignoreProgress = [](qint64, qint64, double) {};
+    const LineCallback ignoreText = [](const QString&) {};
     try {
-        co_await engines.install(
-            EngineSpec(release), [](qint64, qint64, double) {}, [](const QString&) {}, [](const QString&) {});
+        co_await engines.install(EngineSpec(release), ignoreProgress, ignoreText, ignoreText);
         co_return QString();
     } catch (const SetupError& failure) {
         co_return failure.message;

@@ -2,13 +2,15 @@
 
 #include "core/SavesFolder.h"
 #include "core/SettingsStore.h"
+#include "downloads/FileSystem.h"
 #include "downloads/Paths.h"
-#include "project/RegularFile.h"
 
 namespace {
 
 const QString fullscreenKey = QStringLiteral("fullscreen");
 const QString resolutionKey = QStringLiteral("resolution");
+// Far more than any game's description; the file is read whole at every start.
+constexpr qint64 largestCachedInfo = 1024 * 1024;
 
 // The native store may give back a boolean as text; anything unrecognised counts as off.
 bool storedBoolean(const QVariant& value)
@@ -56,7 +58,9 @@ void AppModel::loadSettings()
 
 void AppModel::loadCachedInfo()
 {
-    if (const auto bytes = RegularFile::read(Paths::root() + QStringLiteral("/info.json"))) {
+    // A larger file, or anything but a regular file, counts as a description that cannot be decoded.
+    const auto bytes = FileSystem::readRegular(Paths::root() + QStringLiteral("/info.json"), largestCachedInfo);
+    if (bytes) {
         if (auto cached = ProjectInfo::fromJson(*bytes))
             m_info = std::move(*cached);
     }

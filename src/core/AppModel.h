@@ -73,6 +73,8 @@ public:
     void play();
     // Stops whatever long work runs: a download, the import, or the game.
     void cancel();
+    // The Stop button: asks the game to end; pressed again long after, offers to force it.
+    void stopGame();
     bool workHeld() const { return m_work.has_value(); }
 
     // The hint of a failure report, from keywords in the game's last lines.
@@ -118,7 +120,10 @@ private:
     QCoro::Task<> runWork(bool launch);
     QCoro::Task<> runAll(bool launch);
     QCoro::Task<QString> gameStep();
+    QCoro::Task<> mendAddons(QString project, ProjectInfo onDisk);
     QCoro::Task<> addonStep(QString project, ProjectInfo info);
+    void cacheInfo(const ProjectInfo& info);
+    void adoptIfNothingCached(const QString& project);
     QCoro::Task<QString> engineStep(EngineSpec spec);
     QCoro::Task<> importStep(EngineSpec spec, QString engine, QString project);
     void throwIfCancelled() const;

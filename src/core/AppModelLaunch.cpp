@@ -1,5 +1,6 @@
 #include "core/AppModel.h"
 
+#include "core/Desktop.h"
 #include "downloads/FileSystem.h"
 #include "downloads/Paths.h"
 #include "processes/PlatformError.h"
@@ -61,6 +62,19 @@ QCoro::Task<> AppModel::launchGame(QString engine, QString project)
     co_await QCoro::sleepFor(graceAfterTheEnd);
     if (self)
         self->judgeGameEnd(result);
+}
+
+void AppModel::stopGame()
+{
+    if (!m_runner.stopIgnored()) {
+        m_runner.stop();
+        return;
+    }
+    const int answer = m_desktop.showAlert({ QStringLiteral("The game is not responding"),
+                                             QStringLiteral("Force it to stop? Unsaved progress may be lost."),
+                                             { QStringLiteral("Force Stop"), QStringLiteral("Wait") } });
+    if (answer == 0)
+        m_runner.forceStop();
 }
 
 QStringList AppModel::playArguments(const QString& project) const

@@ -5,6 +5,8 @@
 #include "downloads/FileSystem.h"
 #include "downloads/Paths.h"
 
+#include <QFileInfo>
+
 void AppModel::copyFailure()
 {
     if (!m_failure)
@@ -43,11 +45,25 @@ void AppModel::setUpAgainWithout(const QStringList& folders)
     startWork(false);
 }
 
+namespace {
+
+// Where the launcher's data really is: a launcher folder moved to another disk may be left behind as a link to it.
+QString launcherData()
+{
+    const QString root = Paths::root();
+    const QString target = FileSystem::isLink(root) ? QFileInfo(root).canonicalFilePath() : QString();
+    return target.isEmpty() ? root : target;
+}
+
+} // namespace
+
 void AppModel::removeEverything()
 {
     if (busy())
         return;
-    const qint64 size = Paths::folderSize(Paths::root());
+    // What the alert counts is what goes: the data wherever it is, then the launcher folder or the link to it.
+    const QString data = launcherData();
+    const qint64 size = Paths::folderSize(data);
     const int answer
         = m_desktop.showAlert({ QStringLiteral("Remove the game and the engine?"),
                                 QStringLiteral("This frees ") + ByteCount::format(size)
@@ -56,6 +72,7 @@ void AppModel::removeEverything()
                                 true });
     if (answer != 0)
         return;
+    FileSystem::removeContents(data);
     FileSystem::removeTree(Paths::root());
     setInfo(ProjectInfo::placeholder());
     setFailure(std::nullopt);

@@ -55,6 +55,16 @@ bool addonMissing(const ProjectInfo& info)
     return false;
 }
 
+// A run that ended early and kept nothing leaves no folders behind, so that nothing looks downloaded; rmdir removes
+// only what is empty.
+void removeEmptyLauncherFolders()
+{
+    const QString root = Paths::root();
+    for (const QString& folder : { QStringLiteral("/Downloads"), QStringLiteral("/Engine"), QStringLiteral("/Game") })
+        QDir().rmdir(root + folder);
+    QDir().rmdir(root);
+}
+
 QString descriptionOf(const std::exception_ptr& error)
 {
     try {
@@ -68,6 +78,19 @@ QString descriptionOf(const std::exception_ptr& error)
     } catch (...) {
         return QStringLiteral("An unknown error occurred.");
     }
+}
+
+// The log keeps the platform's own words beside a sentence of ours, so that a maintainer sees what Qt reported.
+QString problemLineOf(const std::exception_ptr& error)
+{
+    const QString sentence = descriptionOf(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const PlatformError& failure) {
+        if (!failure.technical.isEmpty())
+            return sentence + QStringLiteral(" (Qt: ") + failure.technical + QLatin1Char(')');
+    } catch (...) { }
+    return sentence;
 }
 
 } // namespace
@@ -134,12 +157,10 @@ QCoro::Task<> AppModel::runAll(bool launch)
 QCoro::Task<QString> AppModel::gameStep()
 {
     if (const std::optional<QString> found = ProjectInspector::findProject(gameFolder())) {
-        // A launcher stopped while fetching the add-ons leaves the game without them; they are fetched now.
+        adoptIfNothingCached(*found);
         const ProjectInfo onDisk = ProjectInspector::inspect(*found);
-        if (addonMissing(onDisk)) {
-            setState(AppState::downloading(QStringLiteral("Step 1 of 3 · Fetching add-ons")));
-            co_await addonStep(*found, onDisk);
-        }
+        if (addonMissing(onDisk))
+            co_await mendAddons(*found, onDisk);
         co_return *found;
     }
     const QString text = QStringLiteral("Step 1 of 3 · Downloading the game");
@@ -152,6 +173,24 @@ QCoro::Task<QString> AppModel::gameStep()
     co_return project;
 }
 
+// A launcher stopped while fetching the add-ons leaves the game without them; they are fetched now. One that can
+// never be fetched must not lock the player out of the game on disk, so its failure is told and the run goes on.
+QCoro::Task<> AppModel::mendAddons(QString project, ProjectInfo onDisk)
+{
+    setState(AppState::downloading(QStringLiteral("Step 1 of 3 · Fetching add-ons")));
+    std::exception_ptr failure;
+    try {
+        co_await addonStep(project, onDisk);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    if (isCancellation(failure))
+        std::rethrow_exception(failure);
+    appendLauncherLine(QStringLiteral("Problem: ") + descriptionOf(failure));
+}
+
 QCoro::Task<> AppModel::addonStep(QString project, ProjectInfo info)
 {
     if (!info.submodules.isEmpty()) {
@@ -160,9 +199,22 @@ QCoro::Task<> AppModel::addonStep(QString project, ProjectInfo info)
         // Seen again with the add-ons on disk.
         info = ProjectInspector::inspect(project);
     }
+    cacheInfo(info);
+    appendLauncherLine(gameReadyLine(info));
+}
+
+void AppModel::cacheInfo(const ProjectInfo& info)
+{
     setInfo(info);
     writeAtomically(Paths::root() + QStringLiteral("/info.json"), info.toJson());
-    appendLauncherLine(gameReadyLine(info));
+}
+
+// Without a cached description (info.json missing or unreadable) the placeholder's engine would be chosen, which
+// need not be the game's own.
+void AppModel::adoptIfNothingCached(const QString& project)
+{
+    if (m_info == ProjectInfo::placeholder())
+        cacheInfo(ProjectInspector::inspect(project));
 }
 
 QCoro::Task<QString> AppModel::engineStep(EngineSpec spec)
@@ -224,16 +276,16 @@ bool AppModel::isCancellation(const std::exception_ptr& error)
 
 void AppModel::endRun(const std::exception_ptr& error)
 {
+    removeEmptyLauncherFolders();
     if (isCancellation(error)) {
         appendLauncherLine(QStringLiteral("Cancelled"));
         refreshState();
         return;
     }
-    const QString description = descriptionOf(error);
-    appendLauncherLine(QStringLiteral("Problem: ") + description);
+    appendLauncherLine(QStringLiteral("Problem: ") + problemLineOf(error));
     setProgress(std::nullopt);
     setDetail({});
-    setState(AppState::needs(description));
+    setState(AppState::needs(descriptionOf(error)));
 }
 
 void AppModel::appendLauncherLine(const QString& text)

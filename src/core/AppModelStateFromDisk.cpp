@@ -8,6 +8,8 @@
 void AppModel::refreshState()
 {
     m_projectURL = ProjectInspector::findProject(Paths::root() + QStringLiteral("/Game"));
+    if (m_projectURL)
+        adoptIfNothingCached(*m_projectURL);
     const bool playable = m_projectURL && engineInstalledFor(m_info);
     setState(playable ? AppState::ready() : AppState::notDownloaded());
     setStepText({});

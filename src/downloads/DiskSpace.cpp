@@ -1,14 +1,15 @@
 #include "downloads/DiskSpace.h"
 
 #include "downloads/ByteCount.h"
+#include "downloads/FileSystem.h"
 #include "downloads/Paths.h"
 #include "processes/SetupError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 
-#include <limits>
+#include <sys/statvfs.h>
 
 namespace DiskSpace {
 
@@ -28,29 +29,42 @@ QString shownFolder(const QString& path)
     return isWithin(folder, home) ? QStringLiteral("~") + folder.mid(home.size()) : folder;
 }
 
-} // namespace
-
-qint64 freeBytes(const QString& path)
+QString amounts(std::optional<qint64> needed, std::optional<qint64> free, bool neededIsLowerBound)
 {
-    QString existing = QDir::cleanPath(path);
-    while (!QFileInfo::exists(existing) && existing != QFileInfo(existing).path())
-        existing = QFileInfo(existing).path();
-    const QStorageInfo storage(existing);
-    // A disk that cannot be examined is not taken for a full one.
-    return storage.isValid() ? storage.bytesAvailable() : std::numeric_limits<qint64>::max();
+    QStringList parts;
+    if (needed)
+        parts << (neededIsLowerBound ? QStringLiteral("more than ") : QString()) + ByteCount::format(*needed)
+                + QStringLiteral(" needed");
+    if (free)
+        parts << ByteCount::format(*free) + QStringLiteral(" free");
+    return parts.isEmpty() ? QString() : QStringLiteral(": ") + parts.join(QStringLiteral(", "));
 }
 
-QString shortage(qint64 needed, qint64 free, const QString& path, bool neededIsLowerBound)
+} // namespace
+
+std::optional<qint64> freeBytes(const QString& path)
 {
-    return QStringLiteral("Not enough free disk space: %1%2 needed, %3 free on the disk of %4.")
-        .arg(neededIsLowerBound ? QStringLiteral("more than ") : QString(), ByteCount::format(needed),
-             ByteCount::format(free), shownFolder(path));
+    QString existing = QDir::cleanPath(path);
+    while (!FileSystem::occupied(existing) && existing != QFileInfo(existing).path())
+        existing = QFileInfo(existing).path();
+    // Asked of the file system itself: the mount table that QStorageInfo consults is missing in a chroot or a
+    // container without "/" in it.
+    struct statvfs disk = {};
+    if (::statvfs(QFile::encodeName(existing).constData(), &disk) != 0)
+        return std::nullopt;
+    return qint64(disk.f_bavail) * qint64(disk.f_frsize);
+}
+
+QString shortage(std::optional<qint64> needed, std::optional<qint64> free, const QString& path, bool neededIsLowerBound)
+{
+    return QStringLiteral("Not enough free disk space%1 on the disk of %2.")
+        .arg(amounts(needed, free, neededIsLowerBound), shownFolder(path));
 }
 
 void require(qint64 needed, const QString& path)
 {
-    const qint64 free = freeBytes(path);
-    if (free < needed)
+    const std::optional<qint64> free = freeBytes(path);
+    if (free && *free < needed)
         throw SetupError(shortage(needed, free, path));
 }
 

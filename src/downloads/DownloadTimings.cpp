@@ -19,3 +19,8 @@ void DownloadTimings::setCurrent(DownloadTimings timings)
 {
     shared() = std::move(timings);
 }
+
+QString DownloadTimings::inSeconds(std::chrono::milliseconds duration)
+{
+    return QString::number(static_cast<double>(duration.count()) / 1000) + QStringLiteral(" s");
+}

@@ -1,9 +1,12 @@
 #include "downloads/FileDownloader.h"
 
+#include "downloads/ContentRange.h"
 #include "downloads/DiskSpace.h"
 #include "downloads/DownloadTimings.h"
 #include "downloads/HttpStatusError.h"
+#include "downloads/NetworkFailure.h"
 #include "downloads/PartialDownload.h"
+#include "downloads/StallWatch.h"
 #include "processes/PlatformError.h"
 #include "processes/SetupError.h"
 
@@ -14,7 +17,6 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QRegularExpression>
 #include <QScopedPointer>
 
 #include <algorithm>
@@ -32,13 +34,13 @@ int statusOf(const QNetworkReply& reply)
     return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
-// Qt also reports a final status of 400 or more as an error; that is the server's answer, not a failed transfer.
+// Qt also reports a final status of 400 or more as an error; that is the server's answer, not a failed transfer. A
+// 407 is the proxy's, told as its failure.
 bool isErrorForStatus(QNetworkReply::NetworkError error)
 {
     return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
         || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError)
-        || error == QNetworkReply::ProtocolInvalidOperationError
-        || error == QNetworkReply::ProxyAuthenticationRequiredError;
+        || error == QNetworkReply::ProtocolInvalidOperationError;
 }
 
 bool failedInTransfer(const QNetworkReply& reply)
@@ -52,12 +54,18 @@ std::optional<qint64> announcedLength(const QNetworkReply& reply)
     return announced.isValid() ? std::optional(announced.toLongLong()) : std::nullopt;
 }
 
-// Qt now and then finishes a body cut by a closed connection without an error, so the length is checked here too.
 // A 204 or 304 may announce a length but never has a body.
-bool endedShort(const QNetworkReply& reply, qint64 received)
+std::optional<qint64> announcedBody(const QNetworkReply& reply)
 {
     const int status = statusOf(reply);
-    return status != 204 && status != 304 && announcedLength(reply).value_or(0) > received;
+    return status == 204 || status == 304 ? std::nullopt : announcedLength(reply);
+}
+
+// Qt now and then finishes a body cut by a closed connection without an error, so the length is checked here too:
+// the announced one, or that of the range a 206 carries.
+bool endedShort(qint64 received, std::optional<qint64> expected)
+{
+    return expected.value_or(0) > received;
 }
 
 PlatformError cancellation()
@@ -65,23 +73,27 @@ PlatformError cancellation()
     return PlatformError(QStringLiteral("Operation canceled"), QNetworkReply::OperationCanceledError);
 }
 
-QString seconds(std::chrono::milliseconds duration)
+QString hostOf(const QNetworkReply& reply)
 {
-    return QString::number(static_cast<double>(duration.count()) / 1000) + QStringLiteral(" s");
+    return reply.url().host();
 }
 
-// Qt ends a transfer that received nothing for its transfer timeout as if it had been cancelled.
-PlatformError transferFailure(const QNetworkReply& reply, qint64 received)
+bool failedOrShort(const QNetworkReply& reply, const StallWatch& watch, qint64 received, std::optional<qint64> expected)
 {
-    if (reply.error() == QNetworkReply::OperationCanceledError)
-        return PlatformError(QStringLiteral("The server sent nothing for %1, so the transfer was given up.")
-                                 .arg(seconds(DownloadTimings::current().stallTimeout)),
-                             QNetworkReply::TimeoutError);
+    return watch.stalled() || failedInTransfer(reply) || endedShort(received, expected);
+}
+
+// What ended a transfer for which failedOrShort holds.
+PlatformError transferFailure(const QNetworkReply& reply, const StallWatch& watch, qint64 received,
+                              std::optional<qint64> expected)
+{
+    if (watch.stalled())
+        return watch.failure();
     if (failedInTransfer(reply))
-        return PlatformError(reply.errorString(), reply.error());
-    return PlatformError(
-        QStringLiteral("Connection closed after %1 of %2 bytes.").arg(received).arg(*announcedLength(reply)),
-        QNetworkReply::RemoteHostClosedError);
+        return NetworkFailure::of(reply.error(), reply.errorString(), hostOf(reply),
+                                  NetworkFailure::proxyFor(reply.url()));
+    return PlatformError(QStringLiteral("Connection closed after %1 of %2 bytes.").arg(received).arg(*expected),
+                         QNetworkReply::RemoteHostClosedError);
 }
 
 bool isBusy(int status)
@@ -134,44 +146,46 @@ void abortLater(QNetworkReply* reply)
     QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
 }
 
-// The server's validator, when it also announces byte ranges; a weak ETag may not be used in an If-Range.
+// The server's validator, when it also announces byte ranges; a weak ETag may not be used in an If-Range, and a
+// value that could not be sent back as it is means no resume.
 PartialDownload::Validator resumableValidator(const QNetworkReply& reply)
 {
     if (reply.rawHeader("Accept-Ranges").trimmed().toLower() != "bytes")
         return {};
     const QByteArray etag = reply.rawHeader("ETag");
-    if (!etag.isEmpty() && !etag.startsWith("W/"))
-        return { "ETag", etag };
     const QByteArray modified = reply.rawHeader("Last-Modified");
-    if (!modified.isEmpty())
-        return { "Last-Modified", modified };
-    return {};
+    const PartialDownload::Validator validator = !etag.isEmpty() && !etag.startsWith("W/")
+        ? PartialDownload::Validator { "ETag", etag }
+        : PartialDownload::Validator { "Last-Modified", modified };
+    return validator.isSendable() ? validator : PartialDownload::Validator {};
 }
 
-// A 206 continues the partial only when it runs from the partial's end to the file's end and names the same
-// validator, if it names one.
-bool continues(const QNetworkReply& reply, const PartialDownload::Earlier& earlier)
+// The range of a 206 that continues the partial: from the partial's end to the file's end, with a length, if one is
+// announced, of the range's, and the same validator, if it names one.
+std::optional<ContentRange> continuation(const QNetworkReply& reply, const PartialDownload::Earlier& earlier)
 {
-    static const QRegularExpression range(QStringLiteral("^bytes (\\d+)-(\\d+)/(\\d+|\\*)$"));
-    const QRegularExpressionMatch match = range.match(QString::fromLatin1(reply.rawHeader("Content-Range").trimmed()));
-    if (!match.hasMatch() || match.captured(1).toLongLong() != earlier.bytes)
-        return false;
-    if (match.captured(3) != QLatin1String("*") && match.captured(2).toLongLong() + 1 != match.captured(3).toLongLong())
-        return false;
+    const std::optional<ContentRange> range = ContentRange::parse(reply.rawHeader("Content-Range"));
+    if (!range || range->first != earlier.bytes || !range->reachesTheEnd()
+        || announcedLength(reply).value_or(range->length()) != range->length())
+        return std::nullopt;
     const QByteArray validator = reply.rawHeader(earlier.validator.name);
-    return validator.isEmpty() || validator == earlier.validator.value;
+    if (!validator.isEmpty() && validator != earlier.validator.value)
+        return std::nullopt;
+    return range;
 }
 
-// What one answer's body is for, decided once its head is in.
+// What one answer's body is for, decided once its head is in. A 206 that is not the rest asked for is `unasked`.
 struct Answer
 {
-    enum class Use { undecided, written, dropped, startOver, noRoom, unwritable };
+    enum class Use { undecided, written, dropped, startOver, unasked, noRoom, unwritable };
 
     Use use = Use::undecided;
     // The bytes of the file before this body.
     qint64 offset = 0;
     // The body bytes read, written or not.
     qint64 received = 0;
+    // The body's length as a 206's range gives it.
+    std::optional<qint64> rangeLength;
     qint64 needed = 0;
     qint64 free = 0;
     bool diskFull = false;
@@ -186,9 +200,10 @@ void checkRoom(Answer& answer, const QNetworkReply& reply, const PartialDownload
     const std::optional<qint64> length = announcedLength(reply);
     if (!length)
         return;
-    answer.free = DiskSpace::freeBytes(partial.path());
-    if (answer.free >= *length)
+    const std::optional<qint64> free = DiskSpace::freeBytes(partial.path());
+    if (!free || *free >= *length)
         return;
+    answer.free = *free;
     answer.needed = *length;
     answer.use = Answer::Use::noRoom;
 }
@@ -201,7 +216,11 @@ void decide(Answer& answer, const QNetworkReply& reply, PartialDownload& partial
     if (answer.use != Answer::Use::undecided || status == 0 || (status >= 300 && status < 400))
         return;
     answer.use = Answer::Use::dropped;
-    if (status == 200 || (status == 206 && earlier && continues(reply, *earlier))) {
+    const std::optional<ContentRange> range
+        = status == 206 && earlier ? continuation(reply, *earlier) : std::optional<ContentRange>();
+    if (range)
+        answer.rangeLength = range->length();
+    if (status == 200 || range) {
         const bool opened = status == 200 ? partial.restart(resumableValidator(reply)) : partial.resume(*earlier);
         answer.offset = status == 200 ? 0 : earlier->bytes;
         answer.use = opened ? Answer::Use::written : Answer::Use::unwritable;
@@ -210,6 +229,8 @@ void decide(Answer& answer, const QNetworkReply& reply, PartialDownload& partial
             checkRoom(answer, reply, partial);
     } else if (earlier && (status == 206 || status == 416)) {
         answer.use = Answer::Use::startOver;
+    } else if (status == 206) {
+        answer.use = Answer::Use::unasked;
     }
 }
 
@@ -220,6 +241,11 @@ void take(Answer& answer, QNetworkReply& reply, PartialDownload& partial)
     answer.received += data.size();
     if (answer.use != Answer::Use::written || data.isEmpty())
         return;
+    // Bytes past the range are not the file's.
+    if (answer.received > answer.rangeLength.value_or(answer.received)) {
+        answer.use = Answer::Use::unasked;
+        return;
+    }
     if (partial.append(data)) {
         partial.saveRecordIfDue(DownloadTimings::current().recordInterval);
         return;
@@ -228,7 +254,8 @@ void take(Answer& answer, QNetworkReply& reply, PartialDownload& partial)
     answer.fileError = partial.errorString();
     // A write that fails where the disk has less room than it asked for is the disk filling up. What it would have
     // had to hold: the whole file when its length is known, else at least what came.
-    answer.diskFull = DiskSpace::freeBytes(partial.path()) < data.size();
+    const std::optional<qint64> free = DiskSpace::freeBytes(partial.path());
+    answer.diskFull = free && *free < data.size();
     answer.needed = answer.offset + announcedLength(reply).value_or(answer.received);
 }
 
@@ -245,11 +272,6 @@ void throwForFile(const Answer& answer, PartialDownload& partial, bool lengthKno
     if (answer.diskFull)
         throw SetupError(DiskSpace::shortage(answer.needed, DiskSpace::freeBytes(folder), folder, !lengthKnown));
     throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(partial.destination(), answer.fileError));
-}
-
-QString hostOf(const QNetworkReply& reply)
-{
-    return reply.url().host();
 }
 
 } // namespace
@@ -292,16 +314,16 @@ QCoro::Task<FileDownloader::Downloaded> FileDownloader::download(QUrl from, QStr
     }
 }
 
-QCoro::Task<FileDownloader::Fetched> FileDownloader::fetch(QUrl from)
+QCoro::Task<FileDownloader::Fetched> FileDownloader::fetch(QUrl from, qint64 limit)
 {
     m_cancelRequested = false;
     for (int attempt = 1;; ++attempt) {
         std::exception_ptr failure;
         std::optional<QString> reason;
         try {
-            Fetched fetched = co_await fetchOnce(from);
+            Fetched fetched = co_await fetchOnce(from, limit);
             reason = busyReason(fetched.status);
-            if (!reason || attempt > DownloadTimings::current().retryWaits.size())
+            if (fetched.tooLarge || !reason || attempt > DownloadTimings::current().retryWaits.size())
                 co_return fetched;
         } catch (...) {
             failure = std::current_exception();
@@ -339,6 +361,7 @@ QCoro::Task<> FileDownloader::transfer(QUrl from, PartialDownload& partial, Whol
     QElapsedTimer clock;
     clock.start();
     const ReplyHandle reply(get(request));
+    const StallWatch watch(*reply);
     Answer answer;
     const auto takeBody = [&] {
         decide(answer, *reply, partial, earlier);
@@ -370,9 +393,14 @@ QCoro::Task<> FileDownloader::transfer(QUrl from, PartialDownload& partial, Whol
         co_await transfer(from, partial, isWhole);
         co_return;
     }
-    if (failedInTransfer(*reply) || endedShort(*reply, answer.received)) {
+    if (answer.use == Answer::Use::unasked) {
+        partial.discard();
+        throw HttpStatusError(statusOf(*reply), hostOf(*reply));
+    }
+    const std::optional<qint64> expected = answer.rangeLength ? answer.rangeLength : announcedBody(*reply);
+    if (failedOrShort(*reply, watch, answer.received, expected)) {
         partial.keepForLater();
-        throw transferFailure(*reply, answer.received);
+        throw transferFailure(*reply, watch, answer.received, expected);
     }
     const int status = statusOf(*reply);
     if (status != 200 && status != 206) {
@@ -389,19 +417,35 @@ QCoro::Task<> FileDownloader::transfer(QUrl from, PartialDownload& partial, Whol
     }
 }
 
-QCoro::Task<FileDownloader::Fetched> FileDownloader::fetchOnce(QUrl from)
+QCoro::Task<FileDownloader::Fetched> FileDownloader::fetchOnce(QUrl from, qint64 limit)
 {
     const ReplyHandle reply(get(QNetworkRequest(from)));
+    const StallWatch watch(*reply);
     QByteArray body;
+    bool tooLarge = false;
+    // Read as it comes: the reply's buffer is bounded and would stall a body larger than it. Past the limit, or
+    // announced past it, nothing more is read.
+    const auto takeBody = [&] {
+        if (tooLarge)
+            return;
+        body += takeAvailable(*reply);
+        tooLarge = body.size() > limit || announcedBody(*reply).value_or(0) > limit;
+        if (!tooLarge)
+            return;
+        body.clear();
+        abortLater(reply.get());
+    };
     const QObject connections;
-    // Read as it comes: the reply's buffer is bounded and would stall a body larger than it.
-    connect(reply.get(), &QNetworkReply::readyRead, &connections, [&] { body += takeAvailable(*reply); });
+    connect(reply.get(), &QNetworkReply::metaDataChanged, &connections, takeBody);
+    connect(reply.get(), &QNetworkReply::readyRead, &connections, takeBody);
     co_await reply.get();
-    body += takeAvailable(*reply);
+    takeBody();
     if (m_cancelRequested)
         throw cancellation();
-    if (failedInTransfer(*reply) || endedShort(*reply, body.size()))
-        throw transferFailure(*reply, body.size());
+    if (tooLarge)
+        co_return Fetched { statusOf(*reply), {}, true };
+    if (failedOrShort(*reply, watch, body.size(), announcedBody(*reply)))
+        throw transferFailure(*reply, watch, body.size(), announcedBody(*reply));
     co_return Fetched { statusOf(*reply), body };
 }
 
@@ -416,7 +460,7 @@ QCoro::Task<> FileDownloader::waitOrRethrow(int attempt, std::optional<QString> 
     const std::chrono::milliseconds wait = waits[attempt - 1];
     if (m_onRetry)
         m_onRetry(QStringLiteral("%1; trying again in %2 (attempt %3 of %4)")
-                      .arg(*reason, seconds(wait))
+                      .arg(*reason, DownloadTimings::inSeconds(wait))
                       .arg(attempt)
                       .arg(waits.size() + 1));
     // The one told may cancel right away.
@@ -433,8 +477,6 @@ QNetworkReply* FileDownloader::get(QNetworkRequest request)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     // Uncompressed, so that the bytes received can be held against the announced length.
     request.setRawHeader("Accept-Encoding", "identity");
-    // A transfer that receives nothing for this long ends, and counts as a failure worth another attempt.
-    request.setTransferTimeout(static_cast<int>(DownloadTimings::current().stallTimeout.count()));
     QNetworkReply* reply = m_network.get(request);
     reply->setReadBufferSize(readBufferSize);
     m_current = reply;

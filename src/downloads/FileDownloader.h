@@ -47,19 +47,23 @@ public:
     // replaced only by a complete download. The bytes received so far are kept beside it while the server allows the
     // rest to be asked for later, and removed otherwise. A body whose length the server did not announce is complete
     // only when `isWhole` (if given) says so: Qt 6.4 ends some chunked bodies cut before their last chunk as if they
-    // were whole. Throws PlatformError for a failed or cancelled transfer (with its network error code) or when the
-    // file cannot be written, SetupError for a disk without room for the announced length or that fills up (the bytes
-    // are then removed), and HttpStatusError for any other final status.
+    // were whole. Throws PlatformError for a failed (told as NetworkFailure tells it) or cancelled transfer, with its
+    // network error code, or when the file cannot be written, SetupError for a disk without room for the announced
+    // length or that fills up (the bytes are then removed), and HttpStatusError for any other final status, a 206 that
+    // is not the rest asked for among them. A transfer that receives too little for a while has stalled (see
+    // StallWatch).
     QCoro::Task<Downloaded> download(QUrl from, QString to, WholenessCheck isWhole = {});
 
     struct Fetched
     {
         int status = 0;
         QByteArray body;
+        // The body was, or was announced, longer than the limit: the transfer was ended and `body` is empty.
+        bool tooLarge = false;
     };
-    // One GET with the whole (small) body in memory, no progress. Throws PlatformError for a failed or cancelled
-    // transfer; any HTTP status is returned.
-    QCoro::Task<Fetched> fetch(QUrl from);
+    // One GET with the whole (small) body in memory, at most `limit` bytes of it, no progress. Throws PlatformError
+    // for a failed or cancelled transfer; any HTTP status is returned.
+    QCoro::Task<Fetched> fetch(QUrl from, qint64 limit);
 
     // Ends the current transfer, or the wait before the next attempt, with OperationCanceledError; does nothing when
     // idle.
@@ -72,7 +76,7 @@ public:
 
 private:
     QCoro::Task<> transfer(QUrl from, PartialDownload& partial, WholenessCheck isWhole);
-    QCoro::Task<Fetched> fetchOnce(QUrl from);
+    QCoro::Task<Fetched> fetchOnce(QUrl from, qint64 limit);
     QCoro::Task<> waitOrRethrow(int attempt, std::optional<QString> reason, std::exception_ptr failure);
     QNetworkReply* get(QNetworkRequest request);
     void reportProgress(qint64 received, qint64 expected, double bytesPerSecond) const;

@@ -1,12 +1,13 @@
 #include "downloads/PartialDownload.h"
 
+#include "downloads/FileSystem.h"
 #include "processes/PlatformError.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -22,6 +23,12 @@ bool isValidatorName(const QByteArray& name)
 
 } // namespace
 
+bool PartialDownload::Validator::isSendable() const
+{
+    const auto isControl = [](char c) { return (static_cast<uchar>(c) < 0x20 && c != '\t') || c == '\x7f'; };
+    return !value.isEmpty() && std::none_of(value.cbegin(), value.cend(), isControl);
+}
+
 PartialDownload::PartialDownload(QUrl address, QString destination)
     : m_address(std::move(address))
     , m_destination(std::move(destination))
@@ -30,8 +37,8 @@ PartialDownload::PartialDownload(QUrl address, QString destination)
 std::optional<PartialDownload::Earlier> PartialDownload::earlier()
 {
     const std::optional<Earlier> recorded = readRecord();
-    const QFileInfo file(path());
-    if (recorded && file.isFile() && file.size() >= recorded->bytes)
+    // A link in the partial's place is never followed: the bytes would be appended wherever it points.
+    if (recorded && FileSystem::isRegularFile(path()) && QFileInfo(path()).size() >= recorded->bytes)
         return recorded;
     discard();
     return std::nullopt;
@@ -42,7 +49,7 @@ bool PartialDownload::restart(const Validator& validator)
     m_validator = validator;
     m_resumed = false;
     // The old record goes before the old bytes do, so that it never counts bytes of another version.
-    QFile::remove(recordPath());
+    FileSystem::removeTree(recordPath());
     return open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
@@ -81,8 +88,8 @@ void PartialDownload::keepForLater()
 void PartialDownload::discard()
 {
     m_file.close();
-    QFile::remove(path());
-    QFile::remove(recordPath());
+    FileSystem::removeTree(path());
+    FileSystem::removeTree(recordPath());
     m_validator = {};
     m_resumed = false;
 }
@@ -101,15 +108,15 @@ void PartialDownload::complete()
 
 std::optional<PartialDownload::Earlier> PartialDownload::readRecord() const
 {
-    QFile file(recordPath());
-    if (!file.open(QIODevice::ReadOnly) || file.size() > largestRecord)
+    const std::optional<QByteArray> bytes = FileSystem::readRegular(recordPath(), largestRecord);
+    if (!bytes)
         return std::nullopt;
-    const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject record = QJsonDocument::fromJson(*bytes).object();
     const Earlier earlier { record.value(QLatin1String("bytes")).toInteger(),
                             { record.value(QLatin1String("validatorName")).toString().toLatin1(),
                               record.value(QLatin1String("validator")).toString().toLatin1() } };
     if (record.value(QLatin1String("address")).toString() != m_address.toString(QUrl::FullyEncoded)
-        || earlier.bytes <= 0 || !isValidatorName(earlier.validator.name) || earlier.validator.value.isEmpty())
+        || earlier.bytes <= 0 || !isValidatorName(earlier.validator.name) || !earlier.validator.isSendable())
         return std::nullopt;
     return earlier;
 }
@@ -121,19 +128,15 @@ void PartialDownload::saveRecord()
                                { QLatin1String("validatorName"), QString::fromLatin1(m_validator.name) },
                                { QLatin1String("validator"), QString::fromLatin1(m_validator.value) },
                                { QLatin1String("bytes"), m_file.size() } };
-    const QByteArray content = QJsonDocument(record).toJson(QJsonDocument::Compact);
-    QSaveFile file(recordPath());
-    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size())
-        file.commit();
+    FileSystem::writeAtomically(recordPath(), QJsonDocument(record).toJson(QJsonDocument::Compact));
     m_sinceRecord.start();
 }
 
 bool PartialDownload::open(QIODevice::OpenMode mode)
 {
     m_file.close();
-    m_file.setFileName(path());
     // Unbuffered, so that every byte the record counts has been handed to the file system.
-    const bool opened = m_file.open(mode | QIODevice::Unbuffered);
+    m_openFailure = FileSystem::openRegular(m_file, path(), mode | QIODevice::Unbuffered).value_or(QString());
     m_sinceRecord.start();
-    return opened;
+    return m_file.isOpen();
 }

@@ -22,6 +22,10 @@ public:
     {
         QByteArray name;
         QByteArray value;
+
+        // Whether the value can go into an If-Range as it is: not empty, and no control byte, since a CR or LF would
+        // end the header line and begin another. One that cannot is never kept, so that download is not resumed.
+        bool isSendable() const;
     };
     struct Earlier
     {
@@ -37,8 +41,8 @@ public:
     QString path() const { return m_destination + QStringLiteral(".part"); }
     QString recordPath() const { return m_destination + QStringLiteral(".part.json"); }
 
-    // The bytes an earlier transfer of this address left, when its record and file agree; anything else found is
-    // removed, and the transfer starts from nothing.
+    // The bytes an earlier transfer of this address left, when its record and file agree and both are regular files;
+    // anything else found (a link, a FIFO, a folder) is removed, and the transfer starts from nothing.
     std::optional<Earlier> earlier();
 
     // The body that arrives starts the file again; with an empty validator it cannot be resumed later.
@@ -50,7 +54,7 @@ public:
     // False once the file cannot take the bytes.
     bool append(const QByteArray& data);
     qint64 size() const { return m_file.size(); }
-    QString errorString() const { return m_file.errorString(); }
+    QString errorString() const { return m_file.isOpen() ? m_file.errorString() : m_openFailure; }
     // Whether the file begins with bytes of an earlier transfer.
     bool resumed() const { return m_resumed; }
 
@@ -70,6 +74,7 @@ private:
     QUrl m_address;
     QString m_destination;
     QFile m_file;
+    QString m_openFailure;
     Validator m_validator;
     bool m_resumed = false;
     QElapsedTimer m_sinceRecord;

@@ -97,10 +97,11 @@ QCoro::Task<> RepoDownloader::fetchSubmodule(Submodule submodule, QString target
     // Unpacked beside its place, so that the add-on moves in whole and within one disk.
     StagingFolder staging(target);
     co_await Tools::unzip(archive.path(), staging.path());
-    const QStringList entries
+    // Only a real folder becomes the add-on: a link there would make the add-on's place point wherever it says.
+    const QStringList folders
         = QDir(staging.path())
-              .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    if (entries.isEmpty())
+              .entryList(QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
+    if (folders.isEmpty())
         throw SetupError(QStringLiteral("The add-on %1 was empty.").arg(submodule.path));
-    staging.commit(staging.path() + '/' + entries.first());
+    staging.commit(staging.path() + '/' + folders.first());
 }

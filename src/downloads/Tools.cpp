@@ -29,14 +29,26 @@ bool reportsFullDisk(const QStringList& output)
                        [](const QString& line) { return line.contains(QLatin1String("No space left on device")); });
 }
 
-// The end of the archive that its closing record lies in; nothing when the file cannot be read.
-std::optional<QByteArray> tailOf(QFile& file)
+// The end of the archive that its closing record lies in; nothing, with the reason in `failure`, when the file
+// cannot be read.
+std::optional<QByteArray> tailOf(const QString& archive, QString& failure)
 {
-    const qint64 tailSize = ZipDirectory::tailLength(file.size());
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(file.size() - tailSize))
+    QFile file;
+    if (const std::optional<QString> reason = FileSystem::openRegular(file, archive, QIODevice::ReadOnly)) {
+        failure = *reason;
         return std::nullopt;
+    }
+    const qint64 tailSize = ZipDirectory::tailLength(file.size());
+    if (!file.seek(file.size() - tailSize)) {
+        failure = file.errorString();
+        return std::nullopt;
+    }
     const QByteArray tail = file.read(tailSize);
-    return tail.size() == tailSize ? std::optional(tail) : std::nullopt;
+    if (tail.size() != tailSize) {
+        failure = file.errorString();
+        return std::nullopt;
+    }
+    return tail;
 }
 
 } // namespace
@@ -63,18 +75,18 @@ QString incompleteArchive()
 
 void checkComplete(const QString& archive)
 {
-    QFile file(archive);
-    const std::optional<QByteArray> tail = tailOf(file);
+    QString failure;
+    const std::optional<QByteArray> tail = tailOf(archive, failure);
     if (!tail)
-        throw PlatformError(QStringLiteral("Could not read \"%1\": %2").arg(archive, file.errorString()));
+        throw PlatformError(QStringLiteral("Could not read \"%1\": %2").arg(archive, failure));
     if (!ZipDirectory::endsWithEndRecord(*tail))
         throw SetupError(incompleteArchive());
 }
 
 bool endsWithEndRecord(const QString& archive)
 {
-    QFile file(archive);
-    const std::optional<QByteArray> tail = tailOf(file);
+    QString failure;
+    const std::optional<QByteArray> tail = tailOf(archive, failure);
     return tail && ZipDirectory::endsWithEndRecord(*tail);
 }
 
@@ -82,8 +94,9 @@ QCoro::Task<> unzip(QString archive, QString destination)
 {
     const HostPlatform platform = HostPlatform::current();
     // An archive whose directory cannot be read is left to the tool, which tells what is wrong with it.
-    const qint64 needed = ZipDirectory::unpackedSize(archive).value_or(0);
-    DiskSpace::require(needed, destination);
+    const std::optional<qint64> needed = ZipDirectory::unpackedSize(archive);
+    if (needed)
+        DiskSpace::require(*needed, destination);
     FileSystem::createFolder(destination);
     const UnzipCommand command = unzipCommand(platform, archive, destination);
     QStringList output;

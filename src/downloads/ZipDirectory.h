@@ -15,8 +15,8 @@ qint64 tailLength(qint64 fileSize);
 bool endsWithEndRecord(QByteArrayView tail);
 
 // The disk space the entries take once unpacked: each entry's size rounded up to whole 4 KiB blocks, and at least one
-// block for every entry, as a file system gives them. Nothing when the directory cannot be read or needs ZIP64
-// records (an archive or an entry beyond 4 GB).
+// block for every entry, as a file system gives them; sizes beyond 4 GB come from the ZIP64 records. Nothing when
+// the directory cannot be read. A claim beyond a petabyte counts as a petabyte.
 std::optional<qint64> unpackedSize(const QString& archive);
 
 } // namespace ZipDirectory

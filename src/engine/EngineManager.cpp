@@ -1,21 +1,22 @@
 #include "engine/EngineManager.h"
 
 #include "downloads/DownloadTarget.h"
+#include "downloads/FileSystem.h"
 #include "downloads/StagingFolder.h"
 #include "downloads/Tools.h"
+#include "engine/ChecksumList.h"
 #include "processes/Cancelled.h"
 #include "processes/ManagedProcess.h"
 #include "processes/PlatformError.h"
 #include "processes/SetupError.h"
-#include "project/LineBreak.h"
 
 #include <QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QtConcurrent>
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <memory>
@@ -26,9 +27,14 @@ namespace {
 const FileDownloader::WholenessCheck isWholeZip = Tools::endsWithEndRecord;
 
 constexpr qint64 hashChunk = 4 * 1024 * 1024;
+// The official list is a few kilobytes; one far larger is not it, and is not read into memory.
+constexpr qint64 largestChecksumList = 1024 * 1024;
 
-std::optional<QString> executableFile(const QString& path)
+// A link anywhere from the build's folder down would start, and import with, a program from elsewhere.
+std::optional<QString> executableFile(const QString& buildFolder, const QString& path)
 {
+    if (FileSystem::linkOnTheWay(buildFolder, path))
+        return std::nullopt;
     const QFileInfo file(path);
     if (file.isFile() && file.isExecutable())
         return path;
@@ -43,7 +49,7 @@ std::optional<QString> macBinary(const QString& folder)
     for (const QString& name : names) {
         if (!name.endsWith(QLatin1String(".app")))
             continue;
-        if (auto program = executableFile(folder + '/' + name + QStringLiteral("/Contents/MacOS/Godot")))
+        if (auto program = executableFile(folder, folder + '/' + name + QStringLiteral("/Contents/MacOS/Godot")))
             return program;
     }
     return std::nullopt;
@@ -66,35 +72,28 @@ QString unreadable(const QString& path, const QString& reason)
     return QStringLiteral("Could not read \"%1\": %2").arg(path, reason);
 }
 
-// Every line-break character ends a line.
-QStringList lines(const QString& text)
-{
-    QStringList result;
-    qsizetype start = 0;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        if (isLineBreak(text[at])) {
-            result.append(text.sliced(start, at - start));
-            start = at + 1;
-        }
-    }
-    result.append(text.sliced(start));
-    return result;
-}
-
 struct Digest
 {
     QString hex;
     QString error;
 };
 
-// Runs on a worker thread, so its failure comes back as a value.
-Digest digestOf(const QString& path)
+Digest digestOnThisThread(const QString& path)
 {
     try {
         return { EngineManager::sha512(path), {} };
     } catch (const PlatformError& failure) {
         return { {}, failure.description };
     }
+}
+
+// Runs on a worker thread, so its failure comes back as a value. OpenSSL keeps state for each thread that hashed;
+// a pool thread that outlives the launcher's last use of it would hold that state until the process ends.
+Digest digestOf(const QString& path)
+{
+    Digest digest = digestOnThisThread(path);
+    OPENSSL_thread_stop();
+    return digest;
 }
 
 // Archives lose the execute bit now and then; the program is of no use without it.
@@ -128,14 +127,14 @@ std::optional<QString> EngineManager::binary(const EngineSpec& spec, const HostP
 {
     if (platform.os == HostPlatform::Os::macOS)
         return macBinary(spec.folder());
-    return executableFile(linuxProgram(spec, platform));
+    return executableFile(spec.folder(), linuxProgram(spec, platform));
 }
 
 QString EngineManager::sha512(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PlatformError(unreadable(path, file.errorString()));
+    QFile file;
+    if (const std::optional<QString> failure = FileSystem::openRegular(file, path, QIODevice::ReadOnly))
+        throw PlatformError(unreadable(path, *failure));
     const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!context || EVP_DigestInit_ex(context.get(), EVP_sha512(), nullptr) != 1)
         throw PlatformError(QStringLiteral("The SHA-512 digest is not available."));
@@ -154,18 +153,6 @@ QString EngineManager::sha512(const QString& path)
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), length).toHex());
 }
 
-std::optional<QString> EngineManager::expectedDigest(const QByteArray& checksumList, const QString& zipName)
-{
-    static const QRegularExpression separators(QStringLiteral("[ *]+"));
-    std::optional<QString> digest;
-    for (const QString& line : lines(QString::fromUtf8(checksumList))) {
-        const QStringList fields = line.split(separators, Qt::SkipEmptyParts);
-        if (fields.size() >= 2 && fields[1] == zipName)
-            digest = fields[0].toLower();
-    }
-    return digest;
-}
-
 QCoro::Task<QString> EngineManager::install(EngineSpec spec, ProgressCallback progress, StatusCallback status,
                                             LineCallback log)
 {
@@ -174,8 +161,9 @@ QCoro::Task<QString> EngineManager::install(EngineSpec spec, ProgressCallback pr
     const QUrl archiveAddress = m_codeHost.engineArchive(spec.version, zipName);
     if (!archiveAddress.isValid())
         throw SetupError(QStringLiteral("Internal error: bad engine address."));
-    const QString expected = co_await fetchExpectedDigest(spec, zipName);
+    const QString expected = co_await fetchExpectedDigest(spec, zipName, status);
 
+    status(QStringLiteral("Downloading Godot ") + spec.version);
     const DownloadTarget archive(archiveAddress);
     m_downloader.setOnProgress(std::move(progress));
     co_await downloadVerified(archiveAddress, archive.path(), expected, spec, status, log);
@@ -199,17 +187,20 @@ void EngineManager::cancel()
     m_downloader.cancel();
 }
 
-QCoro::Task<QString> EngineManager::fetchExpectedDigest(EngineSpec spec, QString zipName)
+QCoro::Task<QString> EngineManager::fetchExpectedDigest(EngineSpec spec, QString zipName, StatusCallback status)
 {
     const QUrl address = m_codeHost.checksumList(spec.version);
     if (!address.isValid())
         throw SetupError(QStringLiteral("Internal error: bad engine address."));
-    const FileDownloader::Fetched list = co_await m_downloader.fetch(address);
+    status(QStringLiteral("Fetching the official checksums"));
+    const FileDownloader::Fetched list = co_await m_downloader.fetch(address, largestChecksumList);
+    if (list.tooLarge)
+        throw SetupError(QStringLiteral("The official checksum list is larger than expected, so it was not read."));
     if (list.status != 200)
         throw SetupError(QStringLiteral("Godot %1 was not found on the official download page (status %2).")
                              .arg(spec.version)
                              .arg(list.status));
-    const std::optional<QString> digest = expectedDigest(list.body, zipName);
+    const std::optional<QString> digest = ChecksumList::digestFor(list.body, zipName);
     if (!digest)
         throw SetupError(QStringLiteral("The official checksum list has no entry for %1.").arg(zipName));
     co_return *digest;
@@ -221,6 +212,8 @@ QCoro::Task<> EngineManager::downloadVerified(QUrl address, QString archive, QSt
     const FileDownloader::Downloaded downloaded = co_await m_downloader.download(address, archive, isWholeZip);
     throwIfCancelled();
     bool matches = co_await matchesDigest(archive, expected, status);
+    // A cancel pressed while the hash was worked out must not wait for a whole new download.
+    throwIfCancelled();
     if (!matches && downloaded.resumed) {
         // The bytes kept from an earlier transfer may be what is wrong; the whole file, fetched anew, decides.
         log(QStringLiteral("The resumed download did not match the official checksum; downloading all of it again."));

@@ -22,13 +22,12 @@ public:
 
     // Throws SetupError when the project cannot run on any build this launcher offers.
     static EngineSpec spec(const ProjectInfo& info);
-    // The installed build's program, when there is one the user may execute.
+    // The installed build's program, when there is one the user may execute and neither it nor a folder on the way
+    // from the build's folder (included) is a link.
     static std::optional<QString> binary(const EngineSpec& spec,
                                          const HostPlatform& platform = HostPlatform::current());
     // The file's SHA-512 digest in lower-case hexadecimal, read in 4 MiB chunks. Throws PlatformError.
     static QString sha512(const QString& path);
-    // The digest the checksum list gives for `zipName` (the last of several), in lower case.
-    static std::optional<QString> expectedDigest(const QByteArray& checksumList, const QString& zipName);
 
     // Fetches the checksum list, downloads the build's archive, verifies it, unpacks it into the build's folder and
     // returns its program. An archive that fails verification after a resumed download is downloaded once more from
@@ -41,7 +40,7 @@ public:
     void cancel();
 
 private:
-    QCoro::Task<QString> fetchExpectedDigest(EngineSpec spec, QString zipName);
+    QCoro::Task<QString> fetchExpectedDigest(EngineSpec spec, QString zipName, StatusCallback status);
     QCoro::Task<> downloadVerified(QUrl address, QString archive, QString expected, EngineSpec spec,
                                    StatusCallback status, LineCallback log);
     QCoro::Task<bool> matchesDigest(QString archive, QString expected, StatusCallback status);

@@ -1,6 +1,7 @@
 #include "processes/GameRunner.h"
 
 #include "processes/ManagedProcess.h"
+#include "processes/StopTimings.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -18,11 +19,15 @@ constexpr std::chrono::seconds stayedOpenAfter(10);
 
 GameRunner::GameRunner(QObject* parent)
     : QObject(parent)
-{ }
+{
+    m_killAfterStop.setSingleShot(true);
+    connect(&m_killAfterStop, &QTimer::timeout, this, &GameRunner::killCurrent);
+}
 
 GameRunner::~GameRunner()
 {
-    // The run's engine would otherwise outlive its runner; it is asked to end, never killed.
+    // The run's engine would otherwise outlive its runner; it is asked to end, never killed, also when the launcher
+    // quits.
     if (m_current)
         m_current->terminate();
 }
@@ -31,7 +36,8 @@ QCoro::Task<int> GameRunner::runImport(QString engine, QString project, LineCall
 {
     const QStringList arguments { "--headless", "--import", "--path", project, "--quit" };
     ManagedProcess process(engine, arguments, std::move(onLines));
-    co_return co_await runAsCurrent(process);
+    // An import holds no player data, so one that ignores the terminate signal may be killed.
+    co_return co_await runAsCurrent(process, IgnoredStop::kill);
 }
 
 QCoro::Task<PlayResult> GameRunner::play(QString engine, QStringList arguments, LineCallback onLine,
@@ -55,7 +61,7 @@ QCoro::Task<PlayResult> GameRunner::play(QString engine, QStringList arguments, 
     connect(&process, &ManagedProcess::ended, &watcher, &QTimer::stop);
     watcher.start(stayedOpenAfter);
     const QPointer<GameRunner> self(this);
-    const int status = co_await runAsCurrent(process);
+    const int status = co_await runAsCurrent(process, IgnoredStop::wait);
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     // A runner destroyed during the run has terminated the engine itself.
     co_return PlayResult { status, seconds, !self || self->m_userStopped };
@@ -64,8 +70,32 @@ QCoro::Task<PlayResult> GameRunner::play(QString engine, QStringList arguments, 
 void GameRunner::stop()
 {
     m_userStopped = true;
+    if (!m_current)
+        return;
+    if (!m_sinceStop.isValid()) {
+        m_sinceStop.start();
+        if (m_ignoredStop == IgnoredStop::kill)
+            m_killAfterStop.start(StopTimings::current().importKillAfter);
+    }
+    m_current->terminate();
+}
+
+bool GameRunner::stopIgnored() const
+{
+    return m_current && m_sinceStop.isValid()
+        && std::chrono::milliseconds(m_sinceStop.elapsed()) >= StopTimings::current().forceOfferAfter;
+}
+
+void GameRunner::forceStop()
+{
+    m_userStopped = true;
+    killCurrent();
+}
+
+void GameRunner::killCurrent()
+{
     if (m_current)
-        m_current->terminate();
+        m_current->kill();
 }
 
 bool GameRunner::isRunning() const
@@ -74,14 +104,18 @@ bool GameRunner::isRunning() const
 }
 
 // `process` lives in the caller's frame, which awaits this one to its end.
-QCoro::Task<int> GameRunner::runAsCurrent(ManagedProcess& process)
+QCoro::Task<int> GameRunner::runAsCurrent(ManagedProcess& process, IgnoredStop ignoredStop)
 {
     m_userStopped = false;
     m_current = &process;
+    m_ignoredStop = ignoredStop;
+    m_sinceStop.invalidate();
     // Cleared on every way out, before the caller sees the status or the error.
     const auto clearCurrent = qScopeGuard([self = QPointer<GameRunner>(this)] {
-        if (self)
+        if (self) {
             self->m_current = nullptr;
+            self->m_killAfterStop.stop();
+        }
     });
     co_return co_await process.run();
 }

@@ -1,5 +1,6 @@
 #include "processes/LogStore.h"
 
+#include "processes/LineLimit.h"
 #include "project/LineBreak.h"
 
 #include <QRegularExpression>
@@ -30,7 +31,7 @@ QString trimmedOfNewlines(const QString& text)
 
 QString cleaned(const QString& text)
 {
-    return trimmedOfNewlines(withoutControlSequences(text));
+    return LineLimit::bounded(trimmedOfNewlines(withoutControlSequences(text)));
 }
 
 } // namespace

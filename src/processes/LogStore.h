@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-// The launcher's one bounded log: the last `maxLines` cleaned lines, oldest first.
+// The launcher's one bounded log: the last `maxLines` cleaned lines, oldest first, each cut to LineLimit.
 class LogStore : public QObject
 {
     Q_OBJECT

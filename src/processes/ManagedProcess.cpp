@@ -1,11 +1,15 @@
 #include "processes/ManagedProcess.h"
 
+#include "processes/LineLimit.h"
 #include "processes/PlatformError.h"
 
 #include <QCoroSignal>
 #include <QProcess>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
+#include <unistd.h>
 #include <utility>
 
 ManagedProcess::ManagedProcess(QString executable, QStringList arguments, LineCallback onLine, QObject* parent)
@@ -20,6 +24,10 @@ ManagedProcess::ManagedProcess(QString executable, QStringList arguments, LineCa
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     // A pipe as standard input would block a child that reads it; it gets the launcher's own instead.
     m_process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    // A session of its own makes the child the leader of a new process group, which the programs it starts join. It
+    // also drops the controlling terminal, which setpgid alone would keep: reading the inherited standard input from a
+    // background group of that terminal would stop the child.
+    m_process->setChildProcessModifier([] { ::setsid(); });
     connect(m_process, &QProcess::readyReadStandardOutput, this, &ManagedProcess::readAvailable);
     connect(m_process, &QProcess::finished, this, &ManagedProcess::finish);
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
@@ -38,7 +46,7 @@ ManagedProcess::~ManagedProcess()
     m_process->disconnect(this);
     m_process->setParent(nullptr);
     connect(m_process, &QProcess::finished, m_process, &QObject::deleteLater);
-    m_process->terminate();
+    signalGroup(SIGTERM);
 }
 
 void ManagedProcess::addEnvironment(const QString& name, const QString& value)
@@ -65,9 +73,12 @@ QCoro::Task<int> ManagedProcess::run()
 
 void ManagedProcess::terminate()
 {
-    // A child still starting already exists; waiting until it runs would lose a stop issued right after the start.
-    if (m_process->state() != QProcess::NotRunning)
-        m_process->terminate();
+    signalGroup(SIGTERM);
+}
+
+void ManagedProcess::kill()
+{
+    signalGroup(SIGKILL);
 }
 
 bool ManagedProcess::isRunning() const
@@ -80,35 +91,76 @@ void ManagedProcess::readAvailable()
     consume(m_process->readAllStandardOutput());
 }
 
+void ManagedProcess::signalGroup(int signal)
+{
+    // A child still starting already exists; waiting until it runs would lose a stop issued right after the start.
+    if (m_process->state() == QProcess::NotRunning)
+        return;
+    const auto child = static_cast<pid_t>(m_process->processId());
+    // Zero or less would signal the launcher's own group.
+    if (child <= 0)
+        return;
+    // A child that has not yet made its group is the only process that would belong to it.
+    if (::kill(-child, signal) != 0)
+        ::kill(child, signal);
+}
+
 void ManagedProcess::finish()
 {
     readAvailable();
     if (!m_rest.isEmpty())
-        deliver(std::exchange(m_rest, {}));
+        deliverBounded(std::exchange(m_rest, {}));
     emit ended();
 }
 
-void ManagedProcess::consume(const QByteArray& chunk)
+void ManagedProcess::consume(QByteArrayView chunk)
 {
-    const qsizetype lastFeed = chunk.lastIndexOf('\n');
-    m_rest.append(chunk);
-    if (lastFeed < 0)
-        return;
-    const qsizetype complete = m_rest.size() - chunk.size() + lastFeed + 1;
-    // The buffer holds only the unterminated rest before any line is handed out.
-    const QByteArray bytes = std::exchange(m_rest, m_rest.sliced(complete));
-    deliverLines(QByteArrayView(bytes).first(complete));
-}
-
-void ManagedProcess::deliverLines(QByteArrayView completeLines)
-{
-    const char* cursor = completeLines.data();
-    const char* const end = cursor + completeLines.size();
+    const char* cursor = chunk.data();
+    const char* const end = cursor + chunk.size();
     while (cursor < end) {
         const auto* feed = static_cast<const char*>(std::memchr(cursor, '\n', end - cursor));
-        deliver(QByteArrayView(cursor, feed));
+        if (!feed) {
+            keepPartial(QByteArrayView(cursor, end));
+            return;
+        }
+        endLine(QByteArrayView(cursor, feed));
         cursor = feed + 1;
     }
+}
+
+void ManagedProcess::endLine(QByteArrayView tail)
+{
+    if (std::exchange(m_cutting, false))
+        return;
+    // Most lines arrive whole in one chunk and are handed out without a copy.
+    if (m_rest.isEmpty()) {
+        deliverBounded(tail);
+        return;
+    }
+    keepPartial(tail);
+    if (!std::exchange(m_cutting, false))
+        deliverBounded(std::exchange(m_rest, {}));
+}
+
+void ManagedProcess::keepPartial(QByteArrayView piece)
+{
+    if (m_cutting)
+        return;
+    // One byte past the limit tells a line that must be cut from one that just fits.
+    m_rest.append(piece.first(std::min(piece.size(), LineLimit::maxLength + 1 - m_rest.size())));
+    if (m_rest.size() <= LineLimit::maxLength)
+        return;
+    // Handed out at once: a line that never ends must not wait for its line feed.
+    deliverBounded(std::exchange(m_rest, {}));
+    m_cutting = true;
+}
+
+void ManagedProcess::deliverBounded(QByteArrayView line)
+{
+    if (line.size() <= LineLimit::maxLength)
+        deliver(line);
+    else
+        m_onLine(m_decoder.decode(LineLimit::keptBytes(line)) + LineLimit::mark);
 }
 
 void ManagedProcess::deliver(QByteArrayView line)

@@ -12,13 +12,15 @@
 
 class QProcess;
 
-// Runs one child program to its end and hands every line of its merged output to `onLine`, in order.
+// Runs one child program to its end and hands every line of its merged output to `onLine`, in order; a line longer
+// than LineLimit is cut. The child runs in a process group of its own, so that the programs it starts are signalled
+// with it.
 class ManagedProcess : public QObject
 {
     Q_OBJECT
 public:
     ManagedProcess(QString executable, QStringList arguments, LineCallback onLine, QObject* parent = nullptr);
-    // A child still running is sent the terminate signal and let go, never killed.
+    // A child still running and its group are sent the terminate signal and let go, never killed.
     ~ManagedProcess() override;
 
     // Variables added to the inherited environment for this child.
@@ -27,8 +29,10 @@ public:
     // The termination status: the exit code, or the signal number when a signal ended the child.
     // Returns only after every line has been delivered; throws PlatformError when the child cannot start.
     QCoro::Task<int> run();
-    // Sends the terminate signal to a child that has been launched, also while it is still starting.
+    // Send the terminate or the kill signal to the child's group once the child has been launched, also while it is
+    // still starting.
     void terminate();
+    void kill();
     bool isRunning() const;
 
 signals:
@@ -38,14 +42,19 @@ signals:
 private:
     void readAvailable();
     void finish();
-    void consume(const QByteArray& chunk);
-    void deliverLines(QByteArrayView completeLines);
+    void signalGroup(int signal);
+    void consume(QByteArrayView chunk);
+    void endLine(QByteArrayView tail);
+    void keepPartial(QByteArrayView piece);
+    void deliverBounded(QByteArrayView line);
     void deliver(QByteArrayView line);
 
     QProcess* m_process;
     LineCallback m_onLine;
     QStringDecoder m_decoder;
     QProcessEnvironment m_addedEnvironment;
-    // Bytes after the last line feed seen so far.
+    // The start of the line still waiting for its line feed, at most one byte longer than LineLimit allows.
     QByteArray m_rest;
+    // The line under way has been handed out cut; its bytes up to the next line feed are dropped.
+    bool m_cutting = false;
 };

@@ -1,8 +1,9 @@
 #include "processes/PlatformError.h"
 
-PlatformError::PlatformError(QString text, QNetworkReply::NetworkError code)
+PlatformError::PlatformError(QString text, QNetworkReply::NetworkError code, QString platformWords)
     : description(std::move(text))
     , networkError(code)
+    , technical(std::move(platformWords))
     , m_utf8(description.toUtf8())
 { }
 

@@ -8,10 +8,13 @@
 class PlatformError : public std::exception
 {
 public:
-    explicit PlatformError(QString description, QNetworkReply::NetworkError networkError = QNetworkReply::NoError);
+    explicit PlatformError(QString description, QNetworkReply::NetworkError networkError = QNetworkReply::NoError,
+                           QString technical = {});
 
     QString description;
     QNetworkReply::NetworkError networkError;
+    // The platform's own words, kept for the log when the description is a sentence of ours; empty otherwise.
+    QString technical;
 
     const char* what() const noexcept override;
 

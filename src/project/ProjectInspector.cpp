@@ -301,6 +301,9 @@ namespace ProjectInspector {
 
 std::optional<QString> findProject(const QString& folder)
 {
+    // A link in the folder's place is not followed either: it would make a project elsewhere the one installed.
+    if (QFileInfo(folder).isSymLink())
+        return std::nullopt;
     std::optional<Found> best;
     walk(QDir::cleanPath(folder), 1, best);
     return best ? std::optional(best->folder) : std::nullopt;

@@ -10,7 +10,8 @@
 namespace ProjectInspector {
 
 // The folder of the shallowest "project.godot" at most five levels below `folder`. Hidden folders and
-// linked folders are never entered, so neither a large archive nor a link loop can trap the walk.
+// linked folders are never entered, so neither a large archive nor a link loop can trap the walk; nothing is found
+// when `folder` itself is a link.
 std::optional<QString> findProject(const QString& folder);
 
 // The description of the project in `projectDir`, with the version absent unless the project declares one.

@@ -12,6 +12,7 @@
 
 namespace {
 
+// Wider where the content needs it.
 constexpr int sheetWidth = 440;
 const QString repositoryPath = QStringLiteral("/quillon/godot-tarvel");
 
@@ -88,5 +89,5 @@ void AboutView::showGameFacts()
     const ProjectInfo info = m_model.info();
     m_gameFacts->setText(QStringLiteral("Game: ") + info.name + u'\n' + info.copyright + QStringLiteral("\nLicence: ")
                          + info.licenseName);
-    SheetParts::fitHeightToContent(*this, sheetWidth);
+    SheetParts::fitToContent(*this, sheetWidth);
 }

@@ -42,18 +42,37 @@ ContentView::ContentView(AppModel& model, QWidget* parent)
     column->addWidget(new FailureView(model, m_column));
     column->addWidget(makeBottomRow());
     column->addStretch();
+    m_column->setMaximumWidth(maximumColumnWidth);
 
     auto* scroller = new QScrollArea(this);
-    scroller->setWidget(m_column);
+    scroller->setWidget(makeCentredPage());
     scroller->setWidgetResizable(true);
     scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Tab goes from button to button; the area scrolls to the one that takes the focus.
     scroller->setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroller);
+}
+
+int ContentView::fullHeight(int width) const
+{
+    return m_column->heightForWidth(qMin(width, maximumColumnWidth));
+}
+
+QWidget* ContentView::makeCentredPage()
+{
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    // The column takes all the width up to its maximum; the space beyond goes to both sides alike.
+    row->addStretch(0);
+    row->addWidget(m_column, 1);
+    row->addStretch(0);
+    return page;
 }
 
 void ContentView::focusPlayArea()
@@ -65,22 +84,30 @@ QWidget* ContentView::makeThreeDHint()
 {
     auto* hint = new QWidget(m_column);
     auto* icon = new QLabel(hint);
+    icon->setObjectName("threeDHintIcon");
     auto* text = new QLabel(HostPlatform::current().threeDHint(), hint);
     text->setObjectName("threeDHint");
+    text->setTextFormat(Qt::PlainText);
     for (QLabel* part : { icon, text }) {
         TextStyle::apply(part, Style::caption);
         TextStyle::makeSecondary(part);
     }
-    const int iconHeight = QFontMetrics(text->font()).capHeight() * 3 / 2;
-    const QIcon bolt = Symbol::icon(Symbol::bolt(), TextStyle::secondaryColor(text->palette()), iconHeight);
-    icon->setPixmap(bolt.pixmap(bolt.availableSizes().value(0)));
+    // On one line beside the icon while the window is wide enough for it, wrapped below that.
+    const QFontMetrics metrics(text->font());
+    text->setWordWrap(true);
+    text->setMaximumWidth(metrics.size(0, text->text()).width());
+    const QIcon bolt
+        = Symbol::icon(Symbol::bolt(), TextStyle::secondaryColor(text->palette()), metrics.capHeight() * 3 / 2);
+    icon->setPixmap(bolt.pixmap(bolt.availableSizes().value(0), icon->devicePixelRatio()));
+    // Level with the first line, however many there are.
+    icon->setFixedHeight(metrics.height());
     auto* row = new QHBoxLayout(hint);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    row->addStretch();
-    row->addWidget(icon);
-    row->addWidget(text);
-    row->addStretch();
+    row->addStretch(0);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addWidget(text, 1);
+    row->addStretch(0);
     return hint;
 }
 

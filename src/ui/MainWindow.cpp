@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QSessionManager>
 #include <QVBoxLayout>
 
@@ -14,12 +15,21 @@ MainWindow::MainWindow(AppModel& model, QWidget* parent)
     , m_content(new ContentView(model, this))
 {
     setWindowTitle(QStringLiteral("Tarvel"));
+    // The icon the desktop entry names, from the icon theme; the one built into the program where no theme has it.
+    setWindowIcon(
+        QIcon::fromTheme(QStringLiteral(TARVEL_APP_ID), QIcon(QStringLiteral(":/icons/" TARVEL_APP_ID ".svg"))));
     // On a top-level window this is also the size hint the window manager enforces.
     setMinimumSize(minimumContentSize);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_content);
     addQuitShortcut();
+}
+
+QSize MainWindow::sizeHint() const
+{
+    const int width = minimumContentSize.width();
+    return { width, m_content->fullHeight(width) };
 }
 
 void MainWindow::addQuitShortcut()

@@ -39,6 +39,7 @@ PlayArea::PlayArea(AppModel& model, QWidget* parent)
     m_stop->setFixedSize(stopSize);
     m_downloadNote->setObjectName("downloadNote");
     m_downloadNote->setAlignment(Qt::AlignHCenter);
+    m_downloadNote->setWordWrap(true);
     TextStyle::apply(m_downloadNote, Style::caption);
     TextStyle::makeSecondary(m_downloadNote);
 

@@ -18,6 +18,7 @@
 
 namespace {
 
+// Wider where the content needs it.
 constexpr int sheetWidth = 420;
 // The segments' ids are the fullscreen values they stand for.
 constexpr int windowedId = 0;
@@ -49,21 +50,22 @@ SettingsView::SettingsView(AppModel& model, QWidget* parent)
     : QDialog(parent)
     , m_model(model)
     , m_windowMode(new QButtonGroup(this))
-    , m_resolution(makeResolutionControl())
-    , m_update(maintenanceButton(QStringLiteral("Update the game (download again, keep saves)"),
-                                 [this] { m_model.updateGame(); }))
-    , m_reinstall(maintenanceButton(QStringLiteral("Reinstall (game and engine)"), [this] { m_model.reinstall(); }))
-    // Until the first measurement, which takes a moment, the size is not known yet.
-    , m_remove(maintenanceButton(removeText(QStringLiteral("…")), [this] { m_model.removeEverything(); }))
     , m_folderSize(new FolderSizeProbe(this))
 {
     setWindowTitle(QStringLiteral("Settings"));
     auto* title = new QLabel(QStringLiteral("Settings"), this);
     SheetParts::makeSheetTitle(title);
+    // The controls are made from top to bottom, which is the order Tab follows.
     auto* options = new QFormLayout;
     options->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     options->addRow(QStringLiteral("Window"), makeWindowModeControl());
+    m_resolution = makeResolutionControl();
     options->addRow(QStringLiteral("Resolution"), m_resolution);
+    m_update = maintenanceButton(QStringLiteral("Update the game (download again, keep saves)"),
+                                 [this] { m_model.updateGame(); });
+    m_reinstall = maintenanceButton(QStringLiteral("Reinstall (game and engine)"), [this] { m_model.reinstall(); });
+    // Until the first measurement, which takes a moment, the size is not known yet.
+    m_remove = maintenanceButton(removeText(QStringLiteral("…")), [this] { m_model.removeEverything(); });
 
     QPushButton* reveal
         = SheetParts::button(HostPlatform::current().revealLabel(), HostPlatform::current().revealLabel(), this);
@@ -98,7 +100,7 @@ SettingsView::SettingsView(AppModel& model, QWidget* parent)
     showWindowMode();
     showResolution();
     enableMaintenance();
-    SheetParts::fitHeightToContent(*this, sheetWidth);
+    SheetParts::fitToContent(*this, sheetWidth);
 }
 
 void SettingsView::showEvent(QShowEvent* event)
@@ -177,4 +179,6 @@ void SettingsView::showFolderSize(qint64 bytes)
     const QString text = removeText(ByteCount::format(bytes));
     m_remove->setText(text);
     m_remove->setAccessibleName(text);
+    // A longer size may need a wider sheet.
+    SheetParts::fitToContent(*this, sheetWidth);
 }

@@ -32,9 +32,9 @@ private:
 
     AppModel& m_model;
     QButtonGroup* m_windowMode;
-    QComboBox* m_resolution;
-    QPushButton* m_update;
-    QPushButton* m_reinstall;
-    QPushButton* m_remove;
+    QComboBox* m_resolution = nullptr;
+    QPushButton* m_update = nullptr;
+    QPushButton* m_reinstall = nullptr;
+    QPushButton* m_remove = nullptr;
     FolderSizeProbe* m_folderSize;
 };

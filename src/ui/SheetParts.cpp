@@ -41,8 +41,9 @@ QHBoxLayout* trailingRow(QPushButton* trailing)
     return row;
 }
 
-void fitHeightToContent(QDialog& sheet, int width)
+void fitToContent(QDialog& sheet, int preferredWidth)
 {
+    const int width = qMax(preferredWidth, sheet.minimumSizeHint().width());
     sheet.setFixedWidth(width);
     sheet.setFixedHeight(sheet.hasHeightForWidth() ? sheet.heightForWidth(width) : sheet.sizeHint().height());
 }

@@ -19,7 +19,8 @@ QPushButton* button(const QString& text, const QString& accessibleName, QWidget*
 QPushButton* closingButton(const QString& text, QDialog& sheet);
 // A row with a flexible space and then `trailing` at the trailing edge.
 QHBoxLayout* trailingRow(QPushButton* trailing);
-// Gives the sheet a fixed width and the height its content needs at that width.
-void fitHeightToContent(QDialog& sheet, int width);
+// Gives the sheet its preferred width, or the width its content needs where that is more (a larger desktop font),
+// and the height its content needs at that width.
+void fitToContent(QDialog& sheet, int preferredWidth);
 
 } // namespace SheetParts

@@ -1,9 +1,8 @@
 #include "ui/Symbol.h"
 
-#include <QGuiApplication>
-#include <QPainter>
+#include "ui/SymbolIconEngine.h"
+
 #include <QPainterPathStroker>
-#include <QPixmap>
 #include <QTransform>
 
 namespace Symbol {
@@ -22,6 +21,13 @@ QPainterPath flagOnPole()
     cloth.cubicTo(0.40, -0.42, 0.22, -0.62, 0.03, -0.52);
     cloth.closeSubpath();
     return pole.united(cloth);
+}
+
+// The shape's size, in logical pixels, drawn `height` pixels high.
+QSize sizeAt(const QPainterPath& shape, int height)
+{
+    const QRectF own = shape.boundingRect();
+    return { qMax(1, qRound(height * own.width() / qMax(own.height(), qreal(1e-6)))), height };
 }
 
 QPainterPath normalised(const QPainterPath& shape)
@@ -87,17 +93,7 @@ QPainterPath fitted(const QPainterPath& shape, const QRectF& bounds)
 
 QIcon icon(const QPainterPath& shape, const QColor& color, int height)
 {
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    const QRectF own = shape.boundingRect();
-    const int width = qMax(1, qRound(height * own.width() / qMax(own.height(), qreal(1e-6))));
-    QPixmap pixmap(QSize(width, height) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(fitted(shape, QRectF(0, 0, width, height)), color);
-    painter.end();
-    return QIcon(pixmap);
+    return QIcon(new SymbolIconEngine(shape, color, sizeAt(shape, height)));
 }
 
 } // namespace Symbol

@@ -15,7 +15,8 @@ QPainterPath bolt();
 
 // The shape scaled to fit `bounds`, centred in it.
 QPainterPath fitted(const QPainterPath& shape, const QRectF& bounds);
-// The shape filled with `color`, as an icon `height` pixels high, sharp at every screen scale.
+// The shape filled with `color`, as an icon `height` logical pixels high (its one available size), drawn at the
+// pixel ratio of whatever it is painted on.
 QIcon icon(const QPainterPath& shape, const QColor& color, int height);
 
 } // namespace Symbol

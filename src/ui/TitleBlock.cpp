@@ -27,13 +27,15 @@ TitleBlock::TitleBlock(AppModel& model, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
+    // Each runs to several lines rather than widen the window: a game may have a long name or licence. Not even a
+    // word longer than the window is wide widens it (it is cut instead, and the name's tooltip shows it whole).
     for (QLabel* line : { m_name, m_tagline, m_licence }) {
         line->setAlignment(Qt::AlignHCenter);
         line->setTextFormat(Qt::PlainText);
+        line->setWordWrap(true);
+        line->setMinimumWidth(1);
         column->addWidget(line);
     }
-    // Only the tagline runs to several lines.
-    m_tagline->setWordWrap(true);
     connect(&m_model, &AppModel::infoChanged, this, &TitleBlock::showProject);
     showProject();
 }
@@ -42,6 +44,7 @@ void TitleBlock::showProject()
 {
     const ProjectInfo info = m_model.info();
     m_name->setText(info.name);
+    m_name->setToolTip(info.name);
     m_tagline->setText(info.tagline);
     m_licence->setText(info.licenseName + QStringLiteral(" \u00B7 ") + info.copyright);
 }

@@ -5,7 +5,8 @@
 class AppModel;
 class QLabel;
 
-// The game's name, tagline and licence line, centred under the banner; follows the model's project description.
+// The game's name, tagline and licence line, centred under the banner and wrapped to its width; follows the model's
+// project description.
 class TitleBlock : public QWidget
 {
     Q_OBJECT

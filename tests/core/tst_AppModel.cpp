@@ -10,8 +10,10 @@
 #include "engine/EngineManager.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 #include <sys/stat.h>
 
@@ -27,7 +29,13 @@ QString infoJsonPath()
     return Paths::root() + "/info.json";
 }
 
-void installProject(const QByteArray& projectFile = "config/name=\"Tarvel\"\n")
+QByteArray projectNeeding(const QByteArray& version)
+{
+    return "config_version=5\n[application]\nconfig/name=\"Tarvel\"\nconfig/features=PackedStringArray(\"" + version
+        + "\")\n";
+}
+
+void installProject(const QByteArray& projectFile = projectNeeding("4.3"))
 {
     TestFiles::write(Paths::root() + "/Game/godot-tarvel-main/project.godot", projectFile);
 }
@@ -175,7 +183,7 @@ void TestAppModel::brokenSettingsStoreGivesDefaults()
 
 void TestAppModel::startsWithCachedDescriptionOrPlaceholder_data()
 {
-    QTest::addColumn<QString>("kind"); // file, folder, fifo, none
+    QTest::addColumn<QString>("kind"); // file, folder, fifo, link (to a file of the content elsewhere), none
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("expectedName");
     ProjectInfo cached;
@@ -196,6 +204,12 @@ void TestAppModel::startsWithCachedDescriptionOrPlaceholder_data()
     QTest::newRow("binary garbage") << "file" << QByteArray("\x00\xff\xfe\x01", 4) << "Tarvel";
     QTest::newRow("a folder instead") << "folder" << QByteArray() << "Tarvel";
     QTest::newRow("a pipe instead") << "fifo" << QByteArray() << "Tarvel";
+    // Read whole at every start, so never more than a mebibyte of it, however large the file claims to be.
+    const qint64 mebibyte = 1024 * 1024;
+    QTest::newRow("valid cache of exactly 1 MiB")
+        << "file" << valid + QByteArray(mebibyte - valid.size(), ' ') << "Tarvel Remastered";
+    QTest::newRow("valid cache beyond 1 MiB") << "file" << valid + QByteArray(mebibyte, ' ') << "Tarvel";
+    QTest::newRow("a link to a valid cache elsewhere") << "link" << valid << "Tarvel";
 }
 
 void TestAppModel::startsWithCachedDescriptionOrPlaceholder()
@@ -210,6 +224,11 @@ void TestAppModel::startsWithCachedDescriptionOrPlaceholder()
         QDir().mkpath(infoJsonPath());
     else if (kind == "fifo")
         QCOMPARE(mkfifo(QFile::encodeName(infoJsonPath()).constData(), 0600), 0);
+    const QTemporaryDir elsewhere;
+    if (kind == "link") {
+        TestFiles::write(elsewhere.filePath("info.json"), content);
+        QVERIFY(QFile::link(elsewhere.filePath("info.json"), infoJsonPath()));
+    }
 
     AppModel model(m_desktop);
     QCOMPARE(model.info().name, expectedName);
@@ -317,6 +336,7 @@ void TestAppModel::statusTextsShowAsDownloadingStep()
 void TestAppModel::stateFromDisk_data()
 {
     QTest::addColumn<bool>("project");
+    QTest::addColumn<QByteArray>("projectVersion");
     QTest::addColumn<QString>("installedEngine"); // a version, "" for none
     QTest::addColumn<QByteArray>("cache"); // "" for none
     QTest::addColumn<bool>("ready");
@@ -326,30 +346,40 @@ void TestAppModel::stateFromDisk_data()
     godot3.configVersion = 4;
     ProjectInfo v42;
     v42.godotVersion = "4.2";
-    QTest::newRow("nothing on disk") << false << "" << QByteArray() << false;
-    QTest::newRow("engine without game") << false << "4.3-stable" << QByteArray() << false;
-    QTest::newRow("game without engine") << true << "" << QByteArray() << false;
-    QTest::newRow("game and placeholder's engine") << true << "4.3-stable" << QByteArray() << true;
-    QTest::newRow("cached version needs another engine") << true << "4.3-stable" << v42.toJson() << false;
-    QTest::newRow("cached version's engine") << true << "4.2-stable" << v42.toJson() << true;
-    QTest::newRow("no version declared") << true << "4.3-stable" << noVersion.toJson() << false;
-    QTest::newRow("older generation") << true << "4.3-stable" << godot3.toJson() << false;
+    const QByteArray v43 = "4.3";
+    QTest::newRow("nothing on disk") << false << v43 << "" << QByteArray() << false;
+    QTest::newRow("engine without game") << false << v43 << "4.3-stable" << QByteArray() << false;
+    QTest::newRow("game without engine") << true << v43 << "" << QByteArray() << false;
+    QTest::newRow("game and its engine") << true << v43 << "4.3-stable" << QByteArray() << true;
+    // With nothing cached, the project on disk tells which engine it needs, not the placeholder.
+    QTest::newRow("uncached game needs another engine")
+        << true << QByteArray("4.2") << "4.3-stable" << QByteArray() << false;
+    QTest::newRow("uncached game's own engine") << true << QByteArray("4.2") << "4.2-stable" << QByteArray() << true;
+    QTest::newRow("cached version needs another engine") << true << v43 << "4.3-stable" << v42.toJson() << false;
+    QTest::newRow("cached version's engine") << true << v43 << "4.2-stable" << v42.toJson() << true;
+    QTest::newRow("no version declared") << true << v43 << "4.3-stable" << noVersion.toJson() << false;
+    QTest::newRow("older generation") << true << v43 << "4.3-stable" << godot3.toJson() << false;
 }
 
 void TestAppModel::stateFromDisk()
 {
     QFETCH(bool, project);
+    QFETCH(QByteArray, projectVersion);
     QFETCH(QString, installedEngine);
     QFETCH(QByteArray, cache);
     QFETCH(bool, ready);
     if (project)
-        installProject();
+        installProject(projectNeeding(projectVersion));
     if (!installedEngine.isEmpty())
         installEngine({ installedEngine, false });
     if (!cache.isEmpty())
         TestFiles::write(infoJsonPath(), cache);
     AppModel model(m_desktop);
     QCOMPARE(model.state(), ready ? AppState::ready() : AppState::notDownloaded());
+    if (project && cache.isEmpty()) {
+        QCOMPARE(model.info().godotVersion, QString(projectVersion));
+        QCOMPARE(ProjectInfo::fromJson(TestFiles::contentOf(infoJsonPath())), model.info());
+    }
     QCOMPARE(model.stepText(), QString());
     QCOMPARE(model.progress(), std::nullopt);
     QCOMPARE(model.detail(), QString());

@@ -109,7 +109,7 @@ void TestAppModelDiskSpace::engineLargerThanTheFreeSpace()
     // Nothing of the engine was written, so the room now is the room then.
     QCOMPARE(failure,
              "Not enough free disk space: " + ByteCount::format(archive.size()) + " needed, "
-                 + ByteCount::format(DiskSpace::freeBytes(Paths::root())) + " free on the disk of "
+                 + ByteCount::format(DiskSpace::freeBytes(Paths::root()).value()) + " free on the disk of "
                  + launcherFolderShown() + ".");
     launcherStillStarts();
 }
@@ -126,7 +126,7 @@ void TestAppModelDiskSpace::engineDownloadThatFillsTheDisk()
     const QString failure = failedPlay();
     QVERIFY2(failure.startsWith("Not enough free disk space: more than "), qPrintable(failure));
     // What the download wrote is gone again.
-    QVERIFY2(failure.endsWith(" needed, " + ByteCount::format(DiskSpace::freeBytes(Paths::root()))
+    QVERIFY2(failure.endsWith(" needed, " + ByteCount::format(DiskSpace::freeBytes(Paths::root()).value())
                               + " free on the disk of " + launcherFolderShown() + "."),
              qPrintable(failure));
     launcherStillStarts();

@@ -1,4 +1,5 @@
 #include "GameServer.h"
+#include "PlayRun.h"
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -6,10 +7,12 @@
 #include "core/SettingsStore.h"
 #include "downloads/Paths.h"
 #include "engine/EngineSpec.h"
+#include "processes/StopTimings.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <list>
@@ -93,6 +96,8 @@ private slots:
     void earlyEndIsAFailureReport();
     void runsPastTenSecondsAreOpenGames();
     void engineThatCannotStartNeedsAttention();
+    void stopPressedAgainLaterOffersToForceTheGame_data();
+    void stopPressedAgainLaterOffersToForceTheGame();
 
     void hintFromTheLastLines_data();
     void hintFromTheLastLines();
@@ -106,6 +111,7 @@ void TestAppModelLaunch::init()
     TestFiles::clearLauncherFolder();
     SettingsStore::open().clear();
     m_desktop = RecordingDesktop();
+    StopTimings::setCurrent({});
 }
 
 void TestAppModelLaunch::startsWithTheChosenWindowSettings_data()
@@ -181,6 +187,10 @@ void TestAppModelLaunch::earlyEndIsAFailureReport_data()
     }
     QTest::newRow("2.5 s, code 0, forty lines") << steps + "play sleep 2.5\nplay exit 0\n"
                                                 << printed << failedStart(2, "seconds", 0) << plainHint;
+
+    QTest::newRow("at once, code 1, a long line without its end")
+        << QByteArray("play long-line 1000000\nplay exit 1\n") << QStringList { QString(16380, 'x') + " …" }
+        << failedStart(0, "seconds", 1) << plainHint;
 }
 
 void TestAppModelLaunch::earlyEndIsAFailureReport()
@@ -280,6 +290,55 @@ void TestAppModelLaunch::engineThatCannotStartNeedsAttention()
     QCOMPARE(model.failure(), std::nullopt);
     QVERIFY(!model.gameRunning());
     QVERIFY(!model.runner().isRunning());
+}
+
+void TestAppModelLaunch::stopPressedAgainLaterOffersToForceTheGame_data()
+{
+    QTest::addColumn<int>("offerAfterMs");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("forced");
+    QTest::newRow("pressed again too soon") << 3600000 << QList<int>() << false << false;
+    QTest::newRow("Wait") << 0 << QList<int> { 1 } << true << false;
+    QTest::newRow("Force Stop") << 0 << QList<int> { 0 } << true << true;
+}
+
+void TestAppModelLaunch::stopPressedAgainLaterOffersToForceTheGame()
+{
+    QFETCH(int, offerAfterMs);
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, asked);
+    QFETCH(bool, forced);
+    StopTimings::setCurrent({ .forceOfferAfter = std::chrono::milliseconds(offerAfterMs) });
+    m_desktop.answers.append(answers);
+    GameServer::installOnDisk("play ignore-term 30\nplay print out started\nplay stay\n");
+    AppModel model(m_desktop, closedPort);
+    // A game left running would outlive the test by half a minute.
+    const auto endTheGame = qScopeGuard([&model] {
+        model.runner().forceStop();
+        PlayRun::settles(model);
+    });
+    model.play();
+    QTRY_VERIFY(model.log().lines().contains("started"));
+
+    model.stopGame();
+    QVERIFY(m_desktop.alerts.isEmpty());
+    model.stopGame();
+    QCOMPARE(m_desktop.alerts.size(), asked ? 1 : 0);
+    if (asked) {
+        const Desktop::Alert& alert = m_desktop.alerts.first();
+        QCOMPARE(alert.message, "The game is not responding");
+        QCOMPARE(alert.informative, "Force it to stop? Unsaved progress may be lost.");
+        QCOMPARE(alert.buttons, QStringList({ "Force Stop", "Wait" }));
+    }
+    if (!forced) {
+        QVERIFY(model.gameRunning());
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!model.workHeld(), 5000);
+    QCOMPARE(model.log().lines(), QStringList({ windowedStart(), "started", "• Game stopped" }));
+    QCOMPARE(model.state(), AppState::ready());
+    QCOMPARE(model.failure(), std::nullopt);
 }
 
 void TestAppModelLaunch::hintFromTheLastLines_data()

@@ -1,4 +1,6 @@
 #include "GameServer.h"
+#include "PlayRun.h"
+#include "QuickTimings.h"
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -149,12 +151,15 @@ private slots:
     void downloadsAgainKeepingTheSaves();
 
     void removeDeletesOnlyTheLauncherFolder();
+    void removeThroughALinkedLauncherFolderFreesWhatItCounts();
     void removeDeclinedKeepsEverything_data();
     void removeDeclinedKeepsEverything();
     void removeWithNothingDownloadedStillAsks();
 
     void revealInFinder_data();
     void revealInFinder();
+    void revealAfterAFirstDownloadThatEndedEarly_data();
+    void revealAfterAFirstDownloadThatEndedEarly();
     void showSaves_data();
     void showSaves();
 
@@ -386,6 +391,29 @@ void TestAppModelMaintenance::removeDeletesOnlyTheLauncherFolder()
     QCOMPARE(SettingsStore::open().value("resolution").toString(), "1600x900");
 }
 
+// The launcher folder moved to another disk, a link left in its place: the data there goes, as the alert says.
+void TestAppModelMaintenance::removeThroughALinkedLauncherFolderFreesWhatItCounts()
+{
+    GameServer::installOnDisk("play exit 1\n");
+    const QString moved = QDir::homePath() + "/other-disk/Tarvel";
+    QVERIFY(QDir().mkpath(QFileInfo(moved).path()));
+    QVERIFY(QFile::rename(Paths::root(), moved));
+    QVERIFY(QFile::link(moved, Paths::root()));
+
+    AppModel model(m_desktop, closedPort);
+    QCOMPARE(model.state(), AppState::ready());
+    // Measured once the model has cached the game's description there.
+    const qint64 size = Paths::folderSize(moved);
+    QVERIFY(size > 0);
+    m_desktop.answers.enqueue(0);
+    model.removeEverything();
+    QCOMPARE(m_desktop.alerts.size(), 1);
+    QCOMPARE(m_desktop.alerts[0].informative, removeText(ByteCount::format(size)));
+    QVERIFY(!onDisk(Paths::root()));
+    QCOMPARE(QDir(moved).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
 void TestAppModelMaintenance::removeDeclinedKeepsEverything_data()
 {
     QTest::addColumn<int>("answer");
@@ -454,6 +482,37 @@ void TestAppModelMaintenance::revealInFinder()
         QCOMPARE(m_desktop.alerts[0].informative, "Press Play first; the files will then appear here.");
         QCOMPARE(m_desktop.alerts[0].buttons, QStringList());
     }
+}
+
+void TestAppModelMaintenance::revealAfterAFirstDownloadThatEndedEarly_data()
+{
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("failed") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+// A first download that kept nothing leaves nothing to show.
+void TestAppModelMaintenance::revealAfterAFirstDownloadThatEndedEarly()
+{
+    QFETCH(bool, cancelled);
+    DownloadTimings::setCurrent(QuickTimings::timings());
+    GameServer server;
+    if (cancelled)
+        server.http().serve(GameServer::gamePath, { .body = QByteArray(1'000'000, 'x'), .bytesPerSecond = 1 });
+    else
+        server.http().serve(GameServer::gamePath, { .status = 404, .body = "Not Found" });
+    AppModel model(m_desktop, server.codeHost());
+    model.play();
+    if (cancelled) {
+        QTRY_VERIFY(model.state().is(AppState::Kind::downloading));
+        model.cancel();
+    }
+    QVERIFY(PlayRun::settles(model));
+    QVERIFY(!onDisk(Paths::root()));
+    model.revealInFinder();
+    QCOMPARE(m_desktop.revealed, QStringList());
+    QCOMPARE(m_desktop.alerts.size(), 1);
+    QCOMPARE(m_desktop.alerts[0].message, "Nothing downloaded yet");
 }
 
 void TestAppModelMaintenance::showSaves_data()

@@ -89,7 +89,11 @@ private slots:
     void cancelAtEachStep();
     void failureAtEachStep_data();
     void failureAtEachStep();
+    void unreachableHostKeepsQtsWordsInTheLog();
     void playDoesNothingWhileBusy();
+    void addonThatCannotBeFetchedNeverLocksOutTheGameOnDisk_data();
+    void addonThatCannotBeFetchedNeverLocksOutTheGameOnDisk();
+    void uncachedGameOnDiskPlaysWithItsOwnEngine();
 
 private:
     // Against a healthy server, Play sets up what is still missing and starts the game.
@@ -132,7 +136,8 @@ void TestAppModelPipeline::playFromNothingSetsUpAndStartsTheGame()
     QCOMPARE(watch.states,
              (QList<AppState> {
                  AppState::downloading("Step 1 of 3 · Downloading the game"), AppState::downloading(engineStep),
-                 AppState::downloading("Step 2 of 3 · Checking the download"),
+                 AppState::downloading("Step 2 of 3 · Fetching the official checksums"),
+                 AppState::downloading(engineStep), AppState::downloading("Step 2 of 3 · Checking the download"),
                  AppState::downloading("Step 2 of 3 · Unpacking the engine"), AppState::settingUp(importStep),
                  AppState::starting(), AppState::playing(), AppState::ready() }));
     QCOMPARE(recordedArguments(),
@@ -299,7 +304,8 @@ void TestAppModelPipeline::failureAtEachStep_data()
     QTest::newRow("game archive missing") << GameServer::gamePath << missing << gameStep << notFound;
     QTest::newRow("add-on missing") << GameServer::addonPath("owner/dialogue") << missing
                                     << "Step 1 of 3 · Fetching add-ons" << notFound;
-    QTest::newRow("release missing") << GameServer::checksumListPath() << missing << engineStep
+    QTest::newRow("release missing") << GameServer::checksumListPath() << missing
+                                     << "Step 2 of 3 · Fetching the official checksums"
                                      << "Godot 4.3-stable was not found on the official download page (status 404).";
     QTest::newRow("engine archive missing") << GameServer::engineArchivePath() << missing << engineStep << notFound;
     QTest::newRow("engine archive tampered")
@@ -352,6 +358,22 @@ void TestAppModelPipeline::playsOnceHealthy(AppModel& model, const Archives::Fil
     QCOMPARE(TestFiles::contentOf(projectFolder() + "/addons/dialogue/plugin.cfg"), "[plugin]\n");
 }
 
+// The player reads our sentence; the log keeps what Qt said beside it.
+void TestAppModelPipeline::unreachableHostKeepsQtsWordsInTheLog()
+{
+    const CodeHost gone = [] {
+        const GameServer server;
+        return server.codeHost();
+    }();
+    AppModel model(m_desktop, gone);
+
+    model.play();
+    QVERIFY(settles(model));
+    const QString sentence = "Could not reach 127.0.0.1. Check the internet connection, then press Play again.";
+    QCOMPARE(model.state(), AppState::needs(sentence));
+    QCOMPARE(launcherLines(model).last(), "• Problem: " + sentence + " (Qt: Connection refused)");
+}
+
 void TestAppModelPipeline::playDoesNothingWhileBusy()
 {
     m_server->http().serve(GameServer::gamePath, { .body = QByteArray(2'000'000, 'x'), .bytesPerSecond = 200'000 });
@@ -365,6 +387,72 @@ void TestAppModelPipeline::playDoesNothingWhileBusy()
     model.cancel();
     QVERIFY(settles(model));
     QCOMPARE(m_server->http().requestCount(GameServer::gamePath), 1);
+}
+
+void TestAppModelPipeline::addonThatCannotBeFetchedNeverLocksOutTheGameOnDisk_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("url"); // "" for the test server's repository owner/gone, which answers 404
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("repository answers 404") << "addons/gone"
+                                            << ""
+                                            << "The server answered with status 404 for 127.0.0.1.";
+    QTest::newRow("another host") << "addons/gone"
+                                  << "https://elsewhere.invalid/a/gone.git"
+                                  << "The game needs the add-on \"addons/gone\" from "
+                                     "https://elsewhere.invalid/a/gone.git, which this app can only fetch from GitHub.";
+    QTest::newRow("path outside the game")
+        << "../gone"
+        << ""
+        << "The add-on path \"../gone\" points outside the game's folder, so it was not fetched.";
+}
+
+// The game on disk still plays, every time; the add-on is tried again on each Play.
+void TestAppModelPipeline::addonThatCannotBeFetchedNeverLocksOutTheGameOnDisk()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, url);
+    QFETCH(QString, problem);
+    GameServer::installOnDisk(stayingGame);
+    const QByteArray declared = url.isEmpty()
+        ? m_server->gitmodules(path, "owner/gone")
+        : "[submodule \"gone\"]\n\tpath = " + path.toUtf8() + "\n\turl = " + url.toUtf8() + "\n";
+    TestFiles::write(projectFolder() + "/.gitmodules", declared);
+    AppModel model(m_desktop, m_server->codeHost());
+    for (int play = 1; play <= 2; ++play) {
+        Watch watch(model);
+        watch.stopWhenStarting();
+        model.play();
+        QVERIFY(settles(model));
+        QVERIFY2(watch.states.contains(AppState::starting()), qPrintable(launcherLines(model).join('\n')));
+        QCOMPARE(launcherLines(model).count("• Problem: " + problem), play);
+        QCOMPARE(model.state(), AppState::ready());
+    }
+    QCOMPARE(m_server->http().requestCount(GameServer::engineArchivePath()), 0);
+}
+
+void TestAppModelPipeline::uncachedGameOnDiskPlaysWithItsOwnEngine()
+{
+    // Made before the game is on disk, so that Play, not the start, finds it uncached.
+    AppModel model(m_desktop, m_server->codeHost());
+    const EngineSpec own { "4.2-stable", false };
+    Archives::Files files = GameServer::game(stayingGame);
+    files["project.godot"].replace("\"4.3\"", "\"4.2\"");
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        TestFiles::write(projectFolder() + '/' + file.key(), file.value());
+    TestFiles::writeExecutable(TestFiles::engineProgram(own), TestFiles::contentOf(TARVEL_STANDIN));
+    TestFiles::write(Paths::root() + "/imported-4.2-stable.txt", "ok");
+    QCOMPARE(model.info(), ProjectInfo::placeholder());
+
+    Watch watch(model);
+    watch.stopWhenStarting();
+    model.play();
+    QVERIFY(settles(model));
+    QVERIFY2(watch.states.contains(AppState::starting()), qPrintable(launcherLines(model).join('\n')));
+    QCOMPARE(model.info().godotVersion, "4.2");
+    QCOMPARE(ProjectInfo::fromJson(TestFiles::contentOf(Paths::root() + "/info.json")), model.info());
+    QCOMPARE(m_server->http().requestCount(GameServer::checksumListPath()), 0);
+    QCOMPARE(model.state(), AppState::ready());
 }
 
 TARVEL_TEST_MAIN(TestAppModelPipeline)

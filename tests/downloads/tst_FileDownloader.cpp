@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
@@ -82,6 +84,8 @@ const QByteArray newVersion = randomBytes(largeBody.size());
 // Long enough at this rate that a cancel always lands mid-body.
 constexpr qint64 slowRate = 64 * 1024;
 constexpr qint64 cut = 1'000'000;
+// A limit on fetched bodies that none of these bodies reaches.
+constexpr qint64 roomy = 64 * 1024 * 1024;
 const QByteArray etag = "\"v1\"";
 const QByteArray lastModified = "Wed, 21 Oct 2015 07:28:00 GMT";
 
@@ -96,6 +100,40 @@ Route resumable(const QByteArray& body, qint64 closeAfter = -1)
 QString notice(const QString& reason, int attempt)
 {
     return QuickTimings::notice(reason, attempt);
+}
+
+// A 206 with the given Content-Range, closed after `body`.
+Route partialContent(const QByteArray& contentRange, const QByteArray& body)
+{
+    return { .status = 206,
+             .body = body,
+             .framing = Framing::UntilClose,
+             .headers = { { "Content-Range", contentRange } },
+             .etag = etag };
+}
+
+// Sets an environment variable for one test's time.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const QByteArray& value)
+        : m_name(name)
+    {
+        qputenv(m_name, value);
+    }
+    ~ScopedVariable() { qunsetenv(m_name); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+};
+
+// The host:port of a port on which nothing listens.
+QString closedPort()
+{
+    const HttpTestServer gone;
+    return gone.host();
 }
 
 // A body of unannounced length is judged whole by its owner; these tests know how long it is.
@@ -149,6 +187,21 @@ private slots:
     void diskWithoutRoomForTheAnnouncedLength();
     void diskThatFillsUpLosesWhatWasWritten();
 
+    void rangeNotAskedForIsTheServersFault();
+    void rangeThatIsNotTheRest_data();
+    void rangeThatIsNotTheRest();
+    void validatorThatCannotBeSentIsNotKept_data();
+    void validatorThatCannotBeSentIsNotKept();
+    void recordWithAnInjectedLineIsNotResumed();
+    void trickleIsAStall_data();
+    void trickleIsAStall();
+    void fetchStopsReadingPastItsLimit_data();
+    void fetchStopsReadingPastItsLimit();
+    void unreachableHostIsToldByName_data();
+    void unreachableHostIsToldByName();
+    void proxyFailureNamesTheProxy_data();
+    void proxyFailureNamesTheProxy();
+
 private:
     QString destination() const { return m_folder->filePath("file.bin"); }
     Ending download(const QString& path, const FileDownloader::WholenessCheck& isWhole = {});
@@ -156,6 +209,8 @@ private:
     // Whether the download of `path` resumed bytes of an earlier transfer; fails the test when it does not succeed.
     bool resumedDownload(const QString& path);
     void noteRetries();
+    // Leaves the first `cut` bytes of `path`, which serves `body`, beside the destination with their record.
+    void leavePartial(const QString& path, const QByteArray& body);
     QByteArray rangeAfterKept() const { return "bytes=" + QByteArray::number(m_kept.value(0)) + "-"; }
     // A path no earlier test has used, so that the server's counts are this test's own.
     QString freshPath() { return QString("/file-%1").arg(++m_paths); }
@@ -187,6 +242,19 @@ void TestFileDownloader::noteRetries()
         m_notices.append(line);
         m_kept.append(QFileInfo(destination() + ".part").size());
     });
+}
+
+// A stalled body, unlike a cut one, arrives whole up to the stall, and its request is never repeated by Qt.
+void TestFileDownloader::leavePartial(const QString& path, const QByteArray& body)
+{
+    DownloadTimings once = QuickTimings::timings();
+    once.retryWaits = {};
+    DownloadTimings::setCurrent(once);
+    m_server.serve(path, { .body = body, .stallAfter = cut, .etag = etag, .ranges = true });
+    const Ending ending = download(path);
+    DownloadTimings::setCurrent(QuickTimings::timings());
+    QCOMPARE(ending.code, QNetworkReply::TimeoutError);
+    QCOMPARE(QFileInfo(destination() + ".part").size(), cut);
 }
 
 void TestFileDownloader::init()
@@ -380,7 +448,7 @@ void TestFileDownloader::cancelEndsTheTransferQuickly()
     });
     const QUrl from = m_server.url("/slow");
     const Ending ending
-        = fetching ? endingOf(m_downloader.fetch(from)) : endingOf(m_downloader.download(from, destination()));
+        = fetching ? endingOf(m_downloader.fetch(from, roomy)) : endingOf(m_downloader.download(from, destination()));
     QCOMPARE(ending.code, QNetworkReply::OperationCanceledError);
     QVERIFY(sinceCancel.isValid());
     QVERIFY2(sinceCancel.elapsed() < 1000, qPrintable(QString::number(sinceCancel.elapsed())));
@@ -394,7 +462,7 @@ void TestFileDownloader::cancelWhenIdleDoesNothing()
     m_downloader.cancel();
     QCOMPARE(download("/small").error, QString());
     m_downloader.cancel();
-    const Ending ending = endingOf(m_downloader.fetch(m_server.url("/small")));
+    const Ending ending = endingOf(m_downloader.fetch(m_server.url("/small"), roomy));
     QCOMPARE(ending.error, QString());
     QCOMPARE(contentOf(destination()), QByteArray("small"));
 }
@@ -416,7 +484,8 @@ void TestFileDownloader::fetchReturnsAnyStatusWithItsBody()
 {
     QFETCH(Route, route);
     m_server.serve("/list", route);
-    const Settle::Outcome<FileDownloader::Fetched> outcome = Settle::wait(m_downloader.fetch(m_server.url("/list")));
+    const Settle::Outcome<FileDownloader::Fetched> outcome
+        = Settle::wait(m_downloader.fetch(m_server.url("/list"), roomy));
     QCOMPARE(outcome.error, QString());
     QCOMPARE(outcome.value->status, route.status);
     QVERIFY(outcome.value->body == route.body);
@@ -425,7 +494,7 @@ void TestFileDownloader::fetchReturnsAnyStatusWithItsBody()
 void TestFileDownloader::fetchFailsOnABrokenTransfer()
 {
     m_server.serve("/broken", { .status = 404, .body = largeBody, .closeAfter = 1000 });
-    QCOMPARE(endingOf(m_downloader.fetch(m_server.url("/broken"))).code, QNetworkReply::RemoteHostClosedError);
+    QCOMPARE(endingOf(m_downloader.fetch(m_server.url("/broken"), roomy)).code, QNetworkReply::RemoteHostClosedError);
 }
 
 void TestFileDownloader::redirectNeverLeavesHttps_data()
@@ -577,6 +646,8 @@ void TestFileDownloader::untrustedCertificateIsNotRetried()
     const HttpTestServer stranger(HttpTestServer::Transport::Tls);
     const Ending ending = endingOf(m_downloader.download(stranger.url("/file"), destination()));
     QCOMPARE(ending.code, QNetworkReply::SslHandshakeFailedError);
+    QVERIFY2(ending.error.startsWith("PlatformError: The secure connection to 127.0.0.1 failed: "),
+             qPrintable(ending.error));
     QCOMPARE(m_notices, QStringList());
 }
 
@@ -633,7 +704,7 @@ void TestFileDownloader::givesUpWithTheLastFailure()
 void TestFileDownloader::fetchRetriesABusyServer()
 {
     m_server.serveInTurn("/list", { { .status = 503, .body = "busy" }, { .body = "abc  Godot.zip\n" } });
-    const auto listed = Settle::wait(m_downloader.fetch(m_server.url("/list")));
+    const auto listed = Settle::wait(m_downloader.fetch(m_server.url("/list"), roomy));
     QCOMPARE(listed.value->status, 200);
     QCOMPARE(listed.value->body, "abc  Godot.zip\n");
     QCOMPARE(m_notices, QStringList { notice("The server answered with status 503", 1) });
@@ -641,7 +712,7 @@ void TestFileDownloader::fetchRetriesABusyServer()
     // Once the retries are used up, the busy answer is the one returned.
     const QString path = freshPath();
     m_server.serve(path, { .status = 503, .body = "still busy" });
-    const auto busy = Settle::wait(m_downloader.fetch(m_server.url(path)));
+    const auto busy = Settle::wait(m_downloader.fetch(m_server.url(path), roomy));
     QCOMPARE(busy.value->status, 503);
     QCOMPARE(m_server.requestCount(path), 4);
 }
@@ -692,7 +763,7 @@ void TestFileDownloader::diskWithoutRoomForTheAnnouncedLength()
     if (!disk.mounted())
         QSKIP(qPrintable(disk.skipReason()));
     m_server.serve(path, resumable(largeBody));
-    const qint64 free = DiskSpace::freeBytes(m_folder->path());
+    const qint64 free = DiskSpace::freeBytes(m_folder->path()).value();
 
     const Ending ending = download(path);
     QCOMPARE(ending.error,
@@ -709,7 +780,7 @@ void TestFileDownloader::diskThatFillsUpLosesWhatWasWritten()
     const SmallDisk disk(m_folder->path(), 1024 * 1024);
     if (!disk.mounted())
         QSKIP(qPrintable(disk.skipReason()));
-    const qint64 free = DiskSpace::freeBytes(m_folder->path());
+    const qint64 free = DiskSpace::freeBytes(m_folder->path()).value();
     // Without an announced length the download finds out only when the disk is full.
     m_server.serve(path, { .body = largeBody, .framing = Framing::Chunked, .etag = etag, .ranges = true });
 
@@ -719,8 +790,219 @@ void TestFileDownloader::diskThatFillsUpLosesWhatWasWritten()
                                    + m_folder->path().mid(QDir::homePath().size()) + "."),
              qPrintable(ending.error));
     QCOMPARE(entriesOf(m_folder->path()), QStringList());
-    QCOMPARE(DiskSpace::freeBytes(m_folder->path()), free);
+    QCOMPARE(DiskSpace::freeBytes(m_folder->path()), std::optional(free));
     QCOMPARE(m_notices, QStringList());
+}
+
+void TestFileDownloader::rangeNotAskedForIsTheServersFault()
+{
+    const QString path = freshPath();
+    m_server.serve(path, partialContent("bytes 0-6/100", "partial"));
+    QCOMPARE(download(path).error, statusSentence(206));
+    QCOMPARE(m_notices, QStringList());
+    QCOMPARE(entriesOf(m_folder->path()), QStringList());
+}
+
+void TestFileDownloader::rangeThatIsNotTheRest_data()
+{
+    QTest::addColumn<QByteArray>("contentRange"); // KEPT: the bytes kept; LAST: the file's last byte
+    QTest::addColumn<qint64>("bodyBytes"); // of the file's bytes from KEPT on, and bytes beyond its end
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("resumed");
+    // Cut like a connection that closed: the rest is asked for again.
+    QTest::newRow("body short of its range, total unknown")
+        << QByteArray("bytes KEPT-LAST/*") << qint64(1000) << QString() << true;
+    QTest::newRow("body past its range") << QByteArray("bytes KEPT-LAST/*") << qint64(largeBody.size())
+                                         << statusSentence(206) << false;
+    QTest::newRow("range past a number's reach")
+        << QByteArray("bytes KEPT-9223372036854775807/9223372036854775807") << qint64(1000) << QString() << false;
+    QTest::newRow("length past a number's reach")
+        << QByteArray("bytes KEPT-99999999999999999999/*") << qint64(1000) << QString() << false;
+}
+
+// The bytes kept are continued only by the rest of the file, whole.
+void TestFileDownloader::rangeThatIsNotTheRest()
+{
+    QFETCH(QByteArray, contentRange);
+    QFETCH(qint64, bodyBytes);
+    QFETCH(QString, error);
+    QFETCH(bool, resumed);
+    const QString path = freshPath();
+    leavePartial(path, largeBody);
+    if (QTest::currentTestFailed())
+        return;
+    const qint64 kept = cut;
+    contentRange.replace("KEPT", QByteArray::number(kept)).replace("LAST", QByteArray::number(largeBody.size() - 1));
+    m_server.serveInTurn(
+        path, { partialContent(contentRange, (largeBody + "beyond").mid(kept, bodyBytes)), resumable(largeBody) });
+
+    const auto outcome = Settle::wait(m_downloader.download(m_server.url(path), destination()));
+    QCOMPARE(outcome.error, error);
+    if (!error.isEmpty()) {
+        QCOMPARE(entriesOf(m_folder->path()), QStringList());
+        return;
+    }
+    QCOMPARE(outcome.value->resumed, resumed);
+    QVERIFY(contentOf(destination()) == largeBody);
+    QCOMPARE(entriesOf(m_folder->path()), QStringList { "file.bin" });
+}
+
+void TestFileDownloader::validatorThatCannotBeSentIsNotKept_data()
+{
+    QTest::addColumn<Route>("cutShort");
+    QTest::newRow("an ETag with a control byte")
+        << Route { .body = largeBody, .closeAfter = cut, .etag = "\"v\x01\"", .ranges = true };
+    QTest::newRow("a Last-Modified with a control byte") << Route {
+        .body = largeBody, .closeAfter = cut, .lastModified = "Wed, 21 Oct 2015\x1b 07:28:00 GMT", .ranges = true
+    };
+}
+
+void TestFileDownloader::validatorThatCannotBeSentIsNotKept()
+{
+    QFETCH(Route, cutShort);
+    const QString path = freshPath();
+    m_server.serveInTurn(path, { cutShort, resumable(largeBody) });
+    QVERIFY(!resumedDownload(path));
+    QCOMPARE(m_server.lastRequestHeader(path, "range"), QByteArray());
+    QCOMPARE(m_notices, QStringList { notice("Connection lost", 1) });
+    QVERIFY(contentOf(destination()) == largeBody);
+}
+
+// A record changed on disk must not put a header line of its own into the request.
+void TestFileDownloader::recordWithAnInjectedLineIsNotResumed()
+{
+    const QString path = freshPath();
+    leavePartial(path, largeBody);
+    if (QTest::currentTestFailed())
+        return;
+    const QString recordPath = destination() + ".part.json";
+    QJsonObject record = QJsonDocument::fromJson(contentOf(recordPath)).object();
+    QCOMPARE(record.value("validator").toString().toLatin1(), etag);
+    record.insert("validator", QString::fromLatin1(etag + "\r\nX-Injected: yes"));
+    TestFiles::write(recordPath, QJsonDocument(record).toJson());
+    // Serves the range whatever If-Range says and names no validator, so a resume would be taken: the request that
+    // carried the record's validator is the last one.
+    m_server.serve(path, { .body = largeBody, .ranges = true, .checksIfRange = false });
+
+    QVERIFY(!resumedDownload(path));
+    QCOMPARE(m_server.lastRequestHeader(path, "x-injected"), QByteArray());
+    QCOMPARE(m_server.lastRequestHeader(path, "range"), QByteArray());
+    QVERIFY(contentOf(destination()) == largeBody);
+}
+
+void TestFileDownloader::trickleIsAStall_data()
+{
+    QTest::addColumn<bool>("fetching");
+    QTest::newRow("download") << false;
+    QTest::newRow("fetch") << true;
+}
+
+// Bytes that keep coming, too few of them: never done in any reasonable time.
+void TestFileDownloader::trickleIsAStall()
+{
+    QFETCH(bool, fetching);
+    const QString path = freshPath();
+    m_server.serve(path, { .body = QByteArray(2000, 't'), .bytesPerSecond = 200 });
+    const QUrl from = m_server.url(path);
+    const Ending ending
+        = fetching ? endingOf(m_downloader.fetch(from, roomy)) : endingOf(m_downloader.download(from, destination()));
+    QVERIFY2(ending.error.startsWith("PlatformError: The server sent only "), qPrintable(ending.error));
+    QVERIFY2(ending.error.endsWith(" bytes in 0.4 s, so the transfer was given up."), qPrintable(ending.error));
+    QCOMPARE(ending.code, QNetworkReply::TimeoutError);
+    const QString stalled = "The transfer stalled";
+    QCOMPARE(m_notices, (QStringList { notice(stalled, 1), notice(stalled, 2), notice(stalled, 3) }));
+    QCOMPARE(m_server.requestCount(path), 4);
+    QCOMPARE(entriesOf(m_folder->path()), QStringList());
+}
+
+void TestFileDownloader::fetchStopsReadingPastItsLimit_data()
+{
+    QTest::addColumn<Framing>("framing");
+    QTest::newRow("announced length") << Framing::ContentLength;
+    QTest::newRow("chunked") << Framing::Chunked;
+}
+
+void TestFileDownloader::fetchStopsReadingPastItsLimit()
+{
+    QFETCH(Framing, framing);
+    const QString path = freshPath();
+    const QByteArray huge(64 * 1024 * 1024, 'h');
+    m_server.serve(path, { .body = huge, .framing = framing });
+    const auto fetched = Settle::wait(m_downloader.fetch(m_server.url(path), 1024 * 1024));
+    QCOMPARE(fetched.error, QString());
+    QVERIFY(fetched.value->tooLarge);
+    QCOMPARE(fetched.value->body, QByteArray());
+    // Most of the body was never even sent.
+    QVERIFY2(m_server.bytesServed(path) < huge.size() / 2, qPrintable(QString::number(m_server.bytesServed(path))));
+}
+
+void TestFileDownloader::unreachableHostIsToldByName_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QNetworkReply::NetworkError>("code");
+    QTest::addColumn<QString>("retryReason"); // empty: not retried
+    QTest::newRow("nothing listens") << closedPort() << "127.0.0.1" << QNetworkReply::ConnectionRefusedError
+                                     << "Connection refused";
+    QTest::newRow("no such host") << "nosuchhost.invalid"
+                                  << "nosuchhost.invalid" << QNetworkReply::HostNotFoundError << QString();
+}
+
+void TestFileDownloader::unreachableHostIsToldByName()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, named);
+    QFETCH(QNetworkReply::NetworkError, code);
+    QFETCH(QString, retryReason);
+    const Ending ending = endingOf(m_downloader.download(QUrl("http://" + host + "/file"), destination()));
+    QCOMPARE(ending.error,
+             "PlatformError: Could not reach " + named + ". Check the internet connection, then press Play again.");
+    QCOMPARE(ending.code, code);
+    QCOMPARE(m_notices.size(), retryReason.isEmpty() ? 0 : 3);
+    QCOMPARE(entriesOf(m_folder->path()), QStringList());
+}
+
+void TestFileDownloader::proxyFailureNamesTheProxy_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<int>("proxyAnswer"); // 0: nothing listens on the proxy's port
+    QTest::addColumn<QString>("sentence"); // %1: the proxy
+    QTest::addColumn<QString>("retryReason"); // empty: not retried
+    const QString unreachable = "The proxy %1 could not be reached.";
+    const QString password = "The proxy %1 needs a user name and password.";
+    QTest::newRow("https, nothing listens") << "https" << 0 << unreachable << "Connection refused";
+    QTest::newRow("http, nothing listens") << "http" << 0 << unreachable << "Connection refused";
+    QTest::newRow("https, the tunnel is denied")
+        << "https" << 403 << "The proxy %1 refused the connection." << QString();
+    QTest::newRow("https, a password is asked for") << "https" << 407 << password << QString();
+    QTest::newRow("http, a password is asked for") << "http" << 407 << password << QString();
+}
+
+// The test server stands in for the proxy: it answers the tunnel's CONNECT, or the absolute request of plain http.
+void TestFileDownloader::proxyFailureNamesTheProxy()
+{
+    QFETCH(QString, scheme);
+    QFETCH(int, proxyAnswer);
+    QFETCH(QString, sentence);
+    QFETCH(QString, retryReason);
+    HttpTestServer proxy;
+    const Route answer { .status = proxyAnswer,
+                         .body = "no",
+                         .headers = { { "Proxy-Authenticate", "Basic realm=\"proxy\"" } } };
+    proxy.serve("codehost.test:443", answer);
+    proxy.serve("http://codehost.test/file", answer);
+    const QString proxyHost = proxyAnswer == 0 ? closedPort() : proxy.host();
+    qunsetenv("no_proxy");
+    qunsetenv("NO_PROXY");
+    const ScopedVariable through(scheme == "https" ? "https_proxy" : "http_proxy", "http://" + proxyHost.toLatin1());
+
+    const Ending ending = endingOf(m_downloader.download(QUrl(scheme + "://codehost.test/file"), destination()));
+    QCOMPARE(ending.error, "PlatformError: " + sentence.arg(proxyHost));
+    QCOMPARE(m_notices,
+             retryReason.isEmpty()
+                 ? QStringList()
+                 : (QStringList { notice(retryReason, 1), notice(retryReason, 2), notice(retryReason, 3) }));
+    QCOMPARE(entriesOf(m_folder->path()), QStringList());
 }
 
 TARVEL_TEST_MAIN(TestFileDownloader)

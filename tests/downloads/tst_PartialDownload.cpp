@@ -4,9 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 using Validator = PartialDownload::Validator;
 // Spoils what a first transfer left: the partial's path and its record's path.
@@ -36,6 +39,8 @@ private slots:
     void resumingDropsWhatTheRecordDoesNotCount();
     void untrustworthyLeftoversAreRemoved_data();
     void untrustworthyLeftoversAreRemoved();
+    void nothingIsWrittenThroughALink_data();
+    void nothingIsWrittenThroughALink();
     void killedWhileReceivingLeavesTheLastSavedRecord();
     void restartForgetsTheOldVersionFirst();
     void completeFilePutInPlaceLeavesNothingBeside();
@@ -46,12 +51,15 @@ private:
     void interruptedTransfer(const Validator& validator);
 
     std::unique_ptr<QTemporaryDir> m_folder;
+    // Where a planted link points: outside the downloads' folder.
+    std::unique_ptr<QTemporaryDir> m_outside;
 };
 
 void TestPartialDownload::init()
 {
     m_folder = std::make_unique<QTemporaryDir>(QDir::homePath() + "/partial-XXXXXX");
     QVERIFY(m_folder->isValid());
+    m_outside = std::make_unique<QTemporaryDir>();
 }
 
 void TestPartialDownload::interruptedTransfer(const Validator& validator)
@@ -123,6 +131,26 @@ void TestPartialDownload::untrustworthyLeftoversAreRemoved_data()
     QTest::newRow("the record is of another address") << Spoiler([](const QString&, const QString& record) {
         TestFiles::write(record, TestFiles::contentOf(record).replace("archive.zip", "other.zip"));
     });
+    // Opening a FIFO for reading waits for a writer: the window would freeze.
+    QTest::newRow("the record is a FIFO") << Spoiler([](const QString&, const QString& record) {
+        QFile::remove(record);
+        QCOMPARE(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
+    });
+    QTest::newRow("the record is a folder") << Spoiler([](const QString&, const QString& record) {
+        QFile::remove(record);
+        QVERIFY(QDir().mkpath(record + "/inner"));
+    });
+    QTest::newRow("the record is a link to a true record") << Spoiler([this](const QString&, const QString& record) {
+        const QString moved = m_outside->filePath("record.json");
+        QVERIFY(QFile::rename(record, moved));
+        QVERIFY(QFile::link(moved, record));
+    });
+    QTest::newRow("the partial is a link to the bytes it counts")
+        << Spoiler([this](const QString& partial, const QString&) {
+               const QString moved = m_outside->filePath("bytes");
+               QVERIFY(QFile::rename(partial, moved));
+               QVERIFY(QFile::link(moved, partial));
+           });
 }
 
 void TestPartialDownload::untrustworthyLeftoversAreRemoved()
@@ -134,6 +162,38 @@ void TestPartialDownload::untrustworthyLeftoversAreRemoved()
 
     QVERIFY(!next.earlier());
     QCOMPARE(entriesOf(m_folder->path()), QStringList());
+}
+
+void TestPartialDownload::nothingIsWrittenThroughALink_data()
+{
+    QTest::addColumn<QString>("linked"); // the suffix of the path planted as a link
+    QTest::addColumn<bool>("whileReceiving"); // planted after the transfer started, else before
+    QTest::newRow("partial") << ".part" << false;
+    QTest::newRow("record") << ".part.json" << false;
+    QTest::newRow("record, while receiving") << ".part.json" << true;
+}
+
+// A link planted where the partial or its record belongs is replaced: what it points to stays as it was.
+void TestPartialDownload::nothingIsWrittenThroughALink()
+{
+    QFETCH(QString, linked);
+    QFETCH(bool, whileReceiving);
+    const QString outside = m_outside->filePath("precious");
+    TestFiles::write(outside, "precious");
+    const auto plant = [&] { QVERIFY(QFile::link(outside, destination() + linked)); };
+    if (!whileReceiving)
+        plant();
+
+    PartialDownload transfer(address, destination());
+    QVERIFY(transfer.restart(etag));
+    QVERIFY(transfer.append(received));
+    if (whileReceiving)
+        plant();
+    transfer.keepForLater();
+
+    QCOMPARE(TestFiles::contentOf(outside), "precious");
+    QVERIFY(!QFileInfo(destination() + linked).isSymLink());
+    QCOMPARE(PartialDownload(address, destination()).earlier()->bytes, received.size());
 }
 
 void TestPartialDownload::killedWhileReceivingLeavesTheLastSavedRecord()

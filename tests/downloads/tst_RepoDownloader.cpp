@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -67,6 +68,7 @@ private slots:
     void cleanup();
 
     void installsTheGameInPlaceOfTheOldOne();
+    void linkedGameIsReplacedNotFollowed();
     void failedGameDownloadLosesNothing_data();
     void failedGameDownloadLosesNothing();
     void gameWithoutProjectIsRefusedAfterReplacingTheGame();
@@ -143,6 +145,22 @@ void TestRepoDownloader::installsTheGameInPlaceOfTheOldOne()
     // Nothing of the staging is left beside the game.
     QCOMPARE(QDir(Paths::root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList { "Game", "info.json" }));
+}
+
+// "Game" as a link to a project elsewhere: the link goes, and what it pointed to stays as it was.
+void TestRepoDownloader::linkedGameIsReplacedNotFollowed()
+{
+    QTemporaryDir outside;
+    TestFiles::write(outside.filePath("elsewhere/project.godot"), "config_version=5\n");
+    QVERIFY(QDir().mkpath(Paths::root()));
+    QVERIFY(QFile::link(outside.path(), game()));
+    m_server->serve(gamePath, { .body = gameArchive() });
+
+    QCOMPARE(installGame(), QString());
+    QVERIFY(!QFileInfo(game()).isSymLink());
+    QCOMPARE(TestFiles::filesBelow(game()), prefixed("godot-tarvel-main/", gameFiles));
+    QCOMPARE(TestFiles::filesBelow(outside.path()),
+             (QMap<QString, QByteArray> { { "elsewhere/project.godot", "config_version=5\n" } }));
 }
 
 void TestRepoDownloader::failedGameDownloadLosesNothing_data()
@@ -273,6 +291,9 @@ void TestRepoDownloader::addonFailuresKeepWhatIsInPlace_data()
     QTest::newRow("archive empty") << Submodule { "addons/hollow", "HOST/owner/hollow" }
                                    << "SetupError: The add-on addons/hollow was empty."
                                    << QStringList { "Fetching add-on addons/hollow" };
+    QTest::newRow("archive of one link to a folder outside")
+        << Submodule { "addons/linked", "HOST/owner/linked" } << "SetupError: The add-on addons/linked was empty."
+        << QStringList { "Fetching add-on addons/linked" };
 }
 
 void TestRepoDownloader::addonFailuresKeepWhatIsInPlace()
@@ -289,6 +310,12 @@ void TestRepoDownloader::addonFailuresKeepWhatIsInPlace()
     m_server->serve("/owner/good/archive/HEAD.zip", { .body = addonArchive("good-main", { { "a.gd", "good" } }) });
     m_server->serve("/owner/hollow/archive/HEAD.zip",
                     { .body = zipOf([](const QString& zip) { Archives::emptyArchive(zip); }) });
+    m_server->serve("/owner/linked/archive/HEAD.zip",
+                    { .body = zipOf([&sandbox](const QString& zip) {
+                          QTemporaryDir staged;
+                          QVERIFY(QFile::link(sandbox.filePath("victim"), staged.filePath("linked-main")));
+                          Archives::zipAsTopEntry(zip, staged.filePath("linked-main"));
+                      }) });
     const ProjectInfo info = withSubmodules({ { "addons/good", host + "/owner/good" }, failing });
     QDir().mkpath(info.repoRoot);
     QVERIFY(QFile::link(sandbox.filePath("victim"), info.repoRoot + "/escape"));
@@ -297,6 +324,7 @@ void TestRepoDownloader::addonFailuresKeepWhatIsInPlace()
     QCOMPARE(m_log, QStringList { "Fetching add-on addons/good" } + log);
     QCOMPARE(TestFiles::contentOf(info.repoRoot + "/addons/good/a.gd"), "good");
     QCOMPARE(TestFiles::contentOf(sandbox.filePath("victim/precious.txt")), "precious");
+    QVERIFY(!QFileInfo(info.repoRoot + '/' + failing.path).isSymLink());
 }
 
 TARVEL_TEST_MAIN(TestRepoDownloader)

@@ -67,14 +67,19 @@ QByteArray contentOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+QByteArray noise(qint64 size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qint64 at = 0; at < size; ++at)
+        bytes[at] = char((at * 2654435761U) >> 13);
+    return bytes;
+}
+
 // Incompressible bytes, stored as they are: unpacking writes as much as the archive holds.
 void storedNoiseArchive(const QString& zip, qint64 size)
 {
     QTemporaryDir staged;
-    QByteArray noise(size, Qt::Uninitialized);
-    for (qint64 at = 0; at < size; ++at)
-        noise[at] = char((at * 2654435761U) >> 13);
-    TestFiles::write(staged.filePath("top/noise.bin"), noise);
+    TestFiles::write(staged.filePath("top/noise.bin"), noise(size));
     if (Archives::runBsdtar(
             { "--format", "zip", "--options", "zip:compression=store", "-cf", zip, "-C", staged.path(), "top" })
         != 0)
@@ -139,6 +144,16 @@ private slots:
 
         QCOMPARE(unzipOutcome(zip, destination), QString());
         QCOMPARE(contentOf(destination + "/godot-tarvel-main/project.godot"), "config_version=5\n");
+    }
+
+    void unpacksAZip64Archive()
+    {
+        QTemporaryDir archives, destination;
+        const QString zip = archives.filePath("game.zip");
+        Archives::zip64Archive(zip, "noise.bin", noise(100'000));
+
+        QCOMPARE(unzipOutcome(zip, destination.path()), QString());
+        QCOMPARE(contentOf(destination.filePath("noise.bin")), noise(100'000));
     }
 
     void keepsFilesTheArchiveDoesNotReplace()
@@ -270,17 +285,31 @@ private slots:
         QVERIFY2(outcome.startsWith("PlatformError: ") && outcome.contains(destination), qPrintable(outcome));
     }
 
+    void unpackingNeedsRoomForTheEntries_data()
+    {
+        QTest::addColumn<std::function<void(const QString&)>>("makeArchive");
+        QTest::addColumn<qint64>("needed");
+        // 2,000,000 bytes take 489 blocks of 4 KiB; the folder "top" one more.
+        QTest::newRow("classic sizes") << std::function<void(const QString&)>([](const QString& zip) {
+            storedNoiseArchive(zip, 2'000'000);
+        }) << qint64(490 * 4096);
+        QTest::newRow("ZIP64 sizes") << std::function<void(const QString&)>([](const QString& zip) {
+            Archives::zip64Archive(zip, "noise.bin", noise(2'000'000));
+        }) << qint64(489 * 4096);
+    }
+
     void unpackingNeedsRoomForTheEntries()
     {
+        QFETCH(std::function<void(const QString&)>, makeArchive);
+        QFETCH(qint64, needed);
         const QTemporaryDir archives(QDir::homePath() + "/archives-XXXXXX");
         const QTemporaryDir sandbox(QDir::homePath() + "/sandbox-XXXXXX");
         const SmallDisk disk(sandbox.path(), 1024 * 1024);
         if (!disk.mounted())
             QSKIP(qPrintable(disk.skipReason()));
         const QString zip = archives.filePath("game.zip");
-        storedNoiseArchive(zip, 2'000'000);
-        const qint64 needed = *ZipDirectory::unpackedSize(zip);
-        const qint64 free = DiskSpace::freeBytes(sandbox.path());
+        makeArchive(zip);
+        const qint64 free = DiskSpace::freeBytes(sandbox.path()).value();
 
         QCOMPARE(unzipOutcome(zip, sandbox.filePath("destination")),
                  "SetupError: Not enough free disk space: " + ByteCount::format(needed) + " needed, "

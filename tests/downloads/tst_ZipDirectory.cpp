@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <limits>
 
 using ArchiveMaker = std::function<void(const QString& zip)>;
 
@@ -53,6 +54,15 @@ void TestZipDirectory::unpackedSizeFromTheDirectory_data()
     QTest::newRow("ZIP64 end records beside the classic ones") << ArchiveMaker([](const QString& zip) {
         zipFiles(zip, { "--options", "zip:zip64" });
     }) << blocks * 4096;
+    QTest::newRow("sizes in ZIP64 fields only")
+        << ArchiveMaker([](const QString& zip) { Archives::zip64Archive(zip, "a.bin", QByteArray(5000, 'a')); })
+        << qint64(2 * 4096);
+    QTest::newRow("an entry beyond 4 GB")
+        << ArchiveMaker([](const QString& zip) { Archives::zip64Archive(zip, "a.bin", "small", 5'000'000'000); })
+        << qint64(1'220'704) * 4096;
+    QTest::newRow("a claim beyond a petabyte") << ArchiveMaker([](const QString& zip) {
+        Archives::zip64Archive(zip, "a.bin", "small", std::numeric_limits<qint64>::max());
+    }) << (qint64(1) << 50);
     QTest::newRow("no entries") << ArchiveMaker([](const QString& zip) { Archives::emptyArchive(zip); }) << qint64(0);
     QTest::newRow("cut before its directory") << ArchiveMaker([](const QString& zip) {
         zipFiles(zip + ".whole", {});

@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "downloads/DownloadTarget.h"
 #include "downloads/Paths.h"
+#include "engine/ChecksumList.h"
 #include "engine/EngineManager.h"
 #include "processes/SetupError.h"
 
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 using Os = HostPlatform::Os;
 using Arch = HostPlatform::Arch;
@@ -62,6 +65,9 @@ private slots:
     void buildFolders();
     void findInstalledProgram_data();
     void findInstalledProgram();
+    void linkedBuildIsNotInstalled_data();
+    void linkedBuildIsNotInstalled();
+    void installReplacesALinkedBuild();
 
     void digestFromTheChecksumList_data();
     void digestFromTheChecksumList();
@@ -73,9 +79,11 @@ private slots:
     void failedInstallLosesNothing_data();
     void failedInstallLosesNothing();
     void missingReleaseIsReportedBeforeAnyDownload();
+    void oversizedChecksumListIsNotRead();
     void cancelEndsTheInstallAtOnce();
     void mismatchAfterAResumeIsFetchedWholeOnceMore_data();
     void mismatchAfterAResumeIsFetchedWholeOnceMore();
+    void cancelWhileCheckingAResumeAsksForNothingMore();
 
 private:
     Install install(const EngineSpec& spec = EngineSpec(release));
@@ -256,6 +264,59 @@ void TestEngineManager::findInstalledProgram()
     QCOMPARE(program, found.isEmpty() ? std::nullopt : std::optional(spec.folder() + '/' + found));
 }
 
+void TestEngineManager::linkedBuildIsNotInstalled_data()
+{
+    QTest::addColumn<int>("os");
+    QTest::addColumn<bool>("mono");
+    QTest::addColumn<QString>("program"); // relative to the build folder
+    QTest::addColumn<QString>("linked"); // the part of the program's path that is a link to the same outside
+    const QString mono = "Godot_v4.3-stable_mono_linux_x86_64/Godot_v4.3-stable_mono_linux.x86_64";
+    const QString mac = "Godot.app/Contents/MacOS/Godot";
+    QTest::newRow("linux: the build's folder") << int(Os::gnuLinux) << false << "Godot_v4.3-stable_linux.x86_64"
+                                               << "";
+    QTest::newRow("linux: the program") << int(Os::gnuLinux) << false << "Godot_v4.3-stable_linux.x86_64"
+                                        << "Godot_v4.3-stable_linux.x86_64";
+    QTest::newRow("linux C#: the program's folder")
+        << int(Os::gnuLinux) << true << mono << "Godot_v4.3-stable_mono_linux_x86_64";
+    QTest::newRow("mac: the bundle") << int(Os::macOS) << false << mac << "Godot.app";
+    QTest::newRow("mac: the program") << int(Os::macOS) << false << mac << mac;
+}
+
+// A planted link would have the launcher start, and import with, a program from elsewhere.
+void TestEngineManager::linkedBuildIsNotInstalled()
+{
+    QFETCH(int, os);
+    QFETCH(bool, mono);
+    QFETCH(QString, program);
+    QFETCH(QString, linked);
+    const EngineSpec spec { "4.3-stable", mono };
+    QTemporaryDir outside;
+    TestFiles::writeExecutable(outside.filePath(program));
+    const QString linkPath = linked.isEmpty() ? spec.folder() : spec.folder() + '/' + linked;
+    QVERIFY(QDir().mkpath(QFileInfo(linkPath).path()));
+    QVERIFY(QFile::link(linked.isEmpty() ? outside.path() : outside.filePath(linked), linkPath));
+    QVERIFY(QFileInfo(spec.folder() + '/' + program).isExecutable());
+
+    QCOMPARE(EngineManager::binary(spec, { Os(os), Arch::x86_64 }), std::nullopt);
+}
+
+void TestEngineManager::installReplacesALinkedBuild()
+{
+    const QByteArray archive = engineArchive();
+    serveRelease(archive);
+    QTemporaryDir outside;
+    TestFiles::writeExecutable(outside.filePath("precious"), "precious");
+    QVERIFY(QDir().mkpath(Paths::root() + "/Engine"));
+    QVERIFY(QFile::link(outside.path(), EngineSpec(release).folder()));
+
+    const Install result = install();
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.program, TestFiles::engineProgram(EngineSpec(release)));
+    QVERIFY(!QFileInfo(EngineSpec(release).folder()).isSymLink());
+    QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList { "precious" });
+}
+
 void TestEngineManager::digestFromTheChecksumList_data()
 {
     QTest::addColumn<QByteArray>("list");
@@ -279,7 +340,7 @@ void TestEngineManager::digestFromTheChecksumList()
 {
     QFETCH(QByteArray, list);
     QFETCH(QString, digest);
-    QCOMPARE(EngineManager::expectedDigest(list, "Godot_v4.3-stable_linux.x86_64.zip"),
+    QCOMPARE(ChecksumList::digestFor(list, "Godot_v4.3-stable_linux.x86_64.zip"),
              digest.isEmpty() ? std::nullopt : std::optional(digest));
 }
 
@@ -303,6 +364,11 @@ void TestEngineManager::digestOfFiles()
     QCOMPARE(EngineManager::sha512(folder.filePath("file")),
              QString(QCryptographicHash::hash(content, QCryptographicHash::Sha512).toHex()));
     QVERIFY_THROWS_EXCEPTION(PlatformError, EngineManager::sha512(folder.filePath("missing")));
+    // Neither waits for a writer nor reads another file than the archive.
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath("fifo")).constData(), 0600), 0);
+    QVERIFY_THROWS_EXCEPTION(PlatformError, EngineManager::sha512(folder.filePath("fifo")));
+    QVERIFY(QFile::link(folder.filePath("file"), folder.filePath("link")));
+    QVERIFY_THROWS_EXCEPTION(PlatformError, EngineManager::sha512(folder.filePath("link")));
 }
 
 void TestEngineManager::installsAVerifiedBuild()
@@ -315,7 +381,9 @@ void TestEngineManager::installsAVerifiedBuild()
     QCOMPARE(result.program, TestFiles::engineProgram(EngineSpec(release)));
     QCOMPARE(EngineManager::binary(EngineSpec(release)), result.program);
     QCOMPARE(TestFiles::contentOf(result.program), TestFiles::contentOf(TARVEL_STANDIN));
-    QCOMPARE(result.statuses, (QStringList { "Checking the download", "Unpacking the engine" }));
+    QCOMPARE(result.statuses,
+             (QStringList { "Fetching the official checksums", "Downloading Godot " + release, "Checking the download",
+                            "Unpacking the engine" }));
     QCOMPARE(result.log, QStringList { "Checksum (SHA-512) matches the official list." });
     QCOMPARE(result.lastReceived, archive.size());
     QCOMPARE(QDir(Paths::root() + "/Engine").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -395,8 +463,24 @@ void TestEngineManager::missingReleaseIsReportedBeforeAnyDownload()
     const Install result = install();
     QCOMPARE(result.error, "SetupError: Godot 4.3-stable was not found on the official download page (status 404).");
     QCOMPARE(m_server->requestCount(releases + zipName()), 0);
-    QCOMPARE(result.statuses, QStringList());
+    QCOMPARE(result.statuses, QStringList { "Fetching the official checksums" });
     QVERIFY(!QFileInfo::exists(Paths::root()));
+}
+
+// A list past 1 MiB is not the official one, even when it names the archive.
+void TestEngineManager::oversizedChecksumListIsNotRead()
+{
+    const QByteArray archive = engineArchive();
+    const QByteArray entry = listLine(archive, zipName());
+    QByteArray list = entry;
+    while (list.size() <= 1024 * 1024)
+        list += entry;
+    serveRelease(archive, list);
+
+    const Install result = install();
+    QCOMPARE(result.error, "SetupError: The official checksum list is larger than expected, so it was not read.");
+    QCOMPARE(m_server->requestCount(releases + zipName()), 0);
+    QCOMPARE(result.statuses, QStringList { "Fetching the official checksums" });
 }
 
 void TestEngineManager::cancelEndsTheInstallAtOnce()
@@ -449,6 +533,30 @@ void TestEngineManager::mismatchAfterAResumeIsFetchedWholeOnceMore()
     QCOMPARE(result.statuses.count("Checking the download"), 2);
     QCOMPARE(EngineManager::binary(EngineSpec(release)).has_value(), wholeIsRight);
     QVERIFY(!QFileInfo::exists(DownloadTarget::folder()));
+}
+
+// The check of a resumed archive that will not match is where a new download would begin.
+void TestEngineManager::cancelWhileCheckingAResumeAsksForNothingMore()
+{
+    const QByteArray archive = engineArchive();
+    QByteArray spoilt = archive;
+    spoilt[archive.size() - 100] = char(~spoilt[archive.size() - 100]);
+    const auto version = [](const QByteArray& body, qint64 closeAfter = -1) {
+        return Route { .body = body, .closeAfter = closeAfter, .etag = "\"v1\"", .ranges = true };
+    };
+    m_server->serve(releases + "SHA512-SUMS.txt", { .body = listLine(archive, zipName()) });
+    m_server->serveInTurn(releases + zipName(),
+                          { version(archive, archive.size() / 2), version(spoilt), version(archive) });
+    EngineManager* const engines = m_engines.get();
+    const StatusCallback cancelWhileChecking = [engines](const QString& status) {
+        if (status == "Checking the download")
+            engines->cancel();
+    };
+    const auto outcome = Settle::wait(m_engines->install(
+        EngineSpec(release), [](qint64, qint64, double) {}, cancelWhileChecking, [](const QString&) {}));
+    QCOMPARE(outcome.error, "Cancelled");
+    QCOMPARE(m_server->requestCount(releases + zipName()), 2);
+    QCOMPARE(EngineManager::binary(EngineSpec(release)), std::nullopt);
 }
 
 TARVEL_TEST_MAIN(TestEngineManager)

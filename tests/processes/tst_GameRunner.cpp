@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "processes/GameRunner.h"
+#include "processes/StopTimings.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <list>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -42,11 +44,21 @@ QStringList recorded(const QString& project, const QString& what)
     return lines;
 }
 
-// Whether the stand-in that last ran in `mode` has really exited (and been reaped).
-bool exited(const QString& project, const QString& mode)
+// Whether a process has ended but nobody has reaped it yet. Linux only: elsewhere it reads as running.
+bool unreaped(const QString& pid)
 {
-    const QStringList pid = recorded(project, mode + "-pid");
-    return pid.size() == 1 && ::kill(pid.first().toInt(), 0) == -1 && errno == ESRCH;
+    QFile stat("/proc/" + pid + "/stat");
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray fields = stat.readAll();
+    return fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+// Whether the stand-in that last ran in `mode` ("import", "play") or its helper ("play-helper") has really ended.
+bool exited(const QString& project, const QString& what)
+{
+    const QStringList pid = recorded(project, what + "-pid");
+    return pid.size() == 1 && ((::kill(pid.first().toInt(), 0) == -1 && errno == ESRCH) || unreaped(pid.first()));
 }
 
 QStringList playArguments(const QString& project)
@@ -60,6 +72,7 @@ class TestGameRunner : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void importPassesTheFixedCommandLine_data();
     void importPassesTheFixedCommandLine();
     void playReportsHowTheGameEnded_data();
@@ -69,9 +82,17 @@ private slots:
     void stopEndsTheGameBeforePlayReturns_data();
     void stopEndsTheGameBeforePlayReturns();
     void stopWhenIdleOnlyMarksTheUserUntilTheNextRun();
+    void stopEndsTheEngineWithTheProgramsItStarted_data();
+    void stopEndsTheEngineWithTheProgramsItStarted();
     void missingEngineThrowsAndLeavesNoRun_data();
     void missingEngineThrowsAndLeavesNoRun();
 };
+
+void TestGameRunner::initTestCase()
+{
+    using namespace std::chrono_literals;
+    StopTimings::setCurrent({ .forceOfferAfter = 0ms, .importKillAfter = 300ms });
+}
 
 void TestGameRunner::importPassesTheFixedCommandLine_data()
 {
@@ -274,6 +295,63 @@ void TestGameRunner::stopWhenIdleOnlyMarksTheUserUntilTheNextRun()
     const auto imported = settled(runner.runImport(standin, project, [](const QString&) {}));
     QCOMPARE(imported.value, 0);
     QVERIFY(!runner.userStopped());
+}
+
+void TestGameRunner::stopEndsTheEngineWithTheProgramsItStarted_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QByteArray>("steps");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("status");
+    const QByteArray obeying = "helper\nprint out started\nstay\n";
+    const QByteArray ignoring = "ignore-term 30\n" + obeying;
+    QTest::newRow("Stop of a game") << "play" << obeying << "stop" << 15;
+    QTest::newRow("cancel of an import") << "import" << obeying << "stop" << 15;
+    QTest::newRow("quit during a game") << "play" << obeying << "quit" << 15;
+    QTest::newRow("Force Stop of a game that ignores the signal") << "play" << ignoring << "force" << 9;
+    QTest::newRow("cancel of an import that ignores the signal") << "import" << ignoring << "stop" << 9;
+    // The helper starts before the signal is ignored, so it obeys; the game ends of itself a second later.
+    QTest::newRow("quit waits for a game that ignores the signal")
+        << "play" << QByteArray("helper\nignore-term 1\nprint out started\nstay\n") << "quit" << 15;
+}
+
+// Quitting destroys the runner during the run.
+void TestGameRunner::stopEndsTheEngineWithTheProgramsItStarted()
+{
+    QFETCH(QString, mode);
+    QFETCH(QByteArray, steps);
+    QFETCH(QString, action);
+    QFETCH(int, status);
+    QByteArray modeSteps;
+    for (const QByteArray& step : steps.split('\n'))
+        if (!step.isEmpty())
+            modeSteps += mode.toUtf8() + ' ' + step + '\n';
+    QTemporaryDir folder;
+    const QString project = makeProject(folder, "game", modeSteps);
+    auto runner = std::make_unique<GameRunner>();
+    bool started = false;
+    const LineCallback onLine = [&started](const QString& line) { started = started || line == "started"; };
+    const auto run = [&]() -> QCoro::Task<int> {
+        if (mode == "import")
+            co_return co_await runner->runImport(standin, project, onLine);
+        const std::function<void()> onStayedOpen = [] {};
+        co_return (co_await runner->play(standin, playArguments(project), onLine, onStayedOpen)).exitCode;
+    };
+    auto running = run();
+    QTRY_VERIFY(started);
+    QCOMPARE(recorded(project, mode + "-helper-pid").size(), 1);
+    if (action == "quit") {
+        runner.reset();
+    } else {
+        runner->stop();
+        if (action == "force")
+            runner->forceStop();
+    }
+    QCOMPARE(settled(std::move(running)).value, status);
+    QVERIFY(exited(project, mode));
+    QTRY_VERIFY(exited(project, mode + "-helper"));
+    if (runner)
+        QVERIFY(runner->userStopped());
 }
 
 void TestGameRunner::missingEngineThrowsAndLeavesNoRun_data()

@@ -31,6 +31,14 @@ void TestLogStore::appendCleansText_data()
         << QString("\n\r\v\f") + QChar(0x85) + QChar(0x2028) + QChar(0x2029) << QStringList();
     QTest::newRow("inner line feed kept") << "a\nb" << QStringList { "a\nb" };
     QTest::newRow("colour then line end") << esc + "[32mok" + esc + "[0m\r" << QStringList { "ok" };
+    // A stored line is at most 16 KiB long, a cut line's mark included.
+    QTest::newRow("line of 16 KiB kept whole") << QString(16384, 'a') << QStringList { QString(16384, 'a') };
+    QTest::newRow("longer line cut") << QString(100000, 'a') << QStringList { QString(16382, 'a') + " …" };
+    QTest::newRow("length counted after the cleaning") << esc + "[31m" + QString(16384, 'a') + esc + "[0m\r\n"
+                                                       << QStringList { QString(16384, 'a') };
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("cut never splits a surrogate pair")
+        << QString(16381, 'a') + pair + "bc" << QStringList { QString(16381, 'a') + " …" };
 }
 
 void TestLogStore::appendCleansText()

@@ -35,6 +35,18 @@ Outcome runShell(const QString& script)
     return runToEnd("sh", { "-c", script });
 }
 
+// A shell command that prints `count` letters `a` with no line feed.
+QString letters(int count)
+{
+    return QString("head -c %1 /dev/zero | tr '\\0' a").arg(count);
+}
+
+// A line of `kept` letters `a` that was cut.
+QString cutLine(int kept)
+{
+    return QString(kept, 'a') + " …";
+}
+
 } // namespace
 
 class TestManagedProcess : public QObject
@@ -44,6 +56,7 @@ private slots:
     void splitsMergedOutputIntoLines_data();
     void splitsMergedOutputIntoLines();
     void deliversAFloodExactlyAndInOrder();
+    void aLineThatNeverEndsArrivesCut();
     void unstartableProgramThrowsWithoutLines_data();
     void unstartableProgramThrowsWithoutLines();
     void terminateEndsARunningChild();
@@ -80,6 +93,17 @@ void TestManagedProcess::splitsMergedOutputIntoLines_data()
         << R"(printf 'partial'; exit 2)" << QStringList { "partial" } << 2;
     QTest::newRow("ended by the terminate signal") << "kill -TERM $$" << QStringList() << 15;
     QTest::newRow("ended by the kill signal") << R"(printf 'before\n'; kill -KILL $$)" << QStringList { "before" } << 9;
+    // A cut line ends with the mark and is at most 16 KiB long, the mark's four bytes included.
+    QTest::newRow("line of 16 KiB kept whole")
+        << letters(16384) + "; printf '\\n'" << QStringList { QString(16384, 'a') } << 0;
+    QTest::newRow("one byte longer is cut, its rest dropped")
+        << letters(16385) + "; printf '\\nnext\\n'" << QStringList { cutLine(16380), "next" } << 0;
+    QTest::newRow("cut before a character, never inside it")
+        << letters(16379) + "; printf '\\303\\251'; " + letters(10) + "; printf '\\n'" << QStringList { cutLine(16379) }
+        << 0;
+    QTest::newRow("long unterminated rest at the end") << letters(50000) << QStringList { cutLine(16380) } << 0;
+    QTest::newRow("a 100 MB line") << letters(100000000) + "; printf '\\nafter\\n'"
+                                   << QStringList { cutLine(16380), "after" } << 0;
 }
 
 void TestManagedProcess::splitsMergedOutputIntoLines()
@@ -103,6 +127,18 @@ void TestManagedProcess::deliversAFloodExactlyAndInOrder()
         if (outcome.lines.at(i) != QString::number(i + 1))
             QCOMPARE(outcome.lines.at(i), QString::number(i + 1));
     }
+}
+
+// The child prints on after the first 16 KiB of its line: the cut line is handed out without waiting for the end.
+void TestManagedProcess::aLineThatNeverEndsArrivesCut()
+{
+    QStringList lines;
+    ManagedProcess process("sh", { "-c", letters(100000000) + "; exec sleep 30" }, [&](const QString& line) {
+        lines.append(line);
+        process.terminate();
+    });
+    QCOMPARE(Settle::wait(process.run()).value, 15);
+    QCOMPARE(lines, QStringList { cutLine(16380) });
 }
 
 void TestManagedProcess::unstartableProgramThrowsWithoutLines_data()

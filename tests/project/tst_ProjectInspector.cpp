@@ -617,6 +617,8 @@ private slots:
         make(dir.path(), "file");
         QCOMPARE(ProjectInspector::findProject(dir.path() + "/missing"), std::nullopt);
         QCOMPARE(ProjectInspector::findProject(dir.path() + "/file"), std::nullopt);
+        make(dir.path(), QStringList { "outside/project.godot", "linked -> outside" });
+        QCOMPARE(ProjectInspector::findProject(dir.path() + "/linked"), std::nullopt);
     }
 
     // 100,000 entries: wide near the top, and deep below the fifth level where the walk must not go. Projects

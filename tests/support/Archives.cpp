@@ -46,6 +46,42 @@ void zipRenamingPayload(const QString& zip, const QString& folder, const QString
            + entries);
 }
 
+// Little-endian fields, as every zip record has them.
+class Record
+{
+public:
+    Record& bytes(QByteArrayView data)
+    {
+        m_data += data;
+        return *this;
+    }
+    Record& u16(quint64 value) { return little(value, 2); }
+    Record& u32(quint64 value) { return little(value, 4); }
+    Record& u64(quint64 value) { return little(value, 8); }
+    QByteArray data() const { return m_data; }
+
+private:
+    Record& little(quint64 value, int length)
+    {
+        for (int i = 0; i < length; ++i)
+            m_data += char((value >> (8 * i)) & 0xFF);
+        return *this;
+    }
+
+    QByteArray m_data;
+};
+
+quint32 crc32(const QByteArray& data)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (const char byte : data) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
 } // namespace
 
 void zipAsTopEntry(const QString& zip, const QString& path)
@@ -136,6 +172,83 @@ void writeTruncatedCopy(const QString& zip, const QString& copy, qint64 length)
     if (!source.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(zip));
     TestFiles::write(copy, source.read(length));
+}
+
+void zip64Archive(const QString& zip, const QString& name, const QByteArray& content, qint64 claimedSize)
+{
+    const quint64 size = claimedSize < 0 ? quint64(content.size()) : quint64(claimedSize);
+    const QByteArray fileName = name.toUtf8();
+    constexpr quint64 full16 = 0xFFFF;
+    constexpr quint64 full32 = 0xFFFFFFFF;
+    constexpr int zip64Version = 45;
+    const QByteArray local = Record()
+                                 .bytes("PK\x03\x04")
+                                 .u16(zip64Version)
+                                 .u16(0) // flags
+                                 .u16(0) // stored
+                                 .u32(0) // time and date
+                                 .u32(crc32(content))
+                                 .u32(full32)
+                                 .u32(full32)
+                                 .u16(fileName.size())
+                                 .u16(20)
+                                 .bytes(fileName)
+                                 .u16(0x0001)
+                                 .u16(16)
+                                 .u64(size)
+                                 .u64(quint64(content.size()))
+                                 .data()
+        + content;
+    const QByteArray central = Record()
+                                   .bytes("PK\x01\x02")
+                                   .u16(3 << 8 | zip64Version) // made on Unix
+                                   .u16(zip64Version)
+                                   .u16(0)
+                                   .u16(0)
+                                   .u32(0)
+                                   .u32(crc32(content))
+                                   .u32(full32)
+                                   .u32(full32)
+                                   .u16(fileName.size())
+                                   .u16(28)
+                                   .u16(0) // comment
+                                   .u16(0) // disk
+                                   .u16(0) // internal attributes
+                                   .u32(quint64(0100644) << 16)
+                                   .u32(full32)
+                                   .bytes(fileName)
+                                   .u16(0x0001)
+                                   .u16(24)
+                                   .u64(size)
+                                   .u64(quint64(content.size()))
+                                   .u64(0) // the local header's offset
+                                   .data();
+    const quint64 directoryEnd = quint64(local.size() + central.size());
+    const QByteArray end = Record()
+                               .bytes("PK\x06\x06")
+                               .u64(44)
+                               .u16(zip64Version)
+                               .u16(zip64Version)
+                               .u32(0)
+                               .u32(0)
+                               .u64(1)
+                               .u64(1)
+                               .u64(quint64(central.size()))
+                               .u64(quint64(local.size()))
+                               .bytes("PK\x06\x07")
+                               .u32(0)
+                               .u64(directoryEnd)
+                               .u32(1)
+                               .bytes("PK\x05\x06")
+                               .u16(0)
+                               .u16(0)
+                               .u16(full16)
+                               .u16(full16)
+                               .u32(full32)
+                               .u32(full32)
+                               .u16(0)
+                               .data();
+    TestFiles::write(zip, local + central + end);
 }
 
 } // namespace Archives

@@ -32,6 +32,10 @@ QByteArray checksumList(const QStringList& files);
 void zipWithEntryNamed(const QString& zip, const QString& entryName, const QByteArray& content = "planted\n");
 // A symbolic link entry `link` -> `target`, then the file entry `link` + "/" + `file`, which goes through it.
 void zipWithEntryThroughSymlink(const QString& zip, const QString& link, const QString& target, const QString& file);
+// One stored file entry written as tools write archives beyond 4 GB: every size and offset in the ZIP64 records and
+// extra fields, their classic fields all ones. The directory claims `claimedSize` bytes for the entry (its true
+// size when -1), so a test can claim more than any disk holds without writing it.
+void zip64Archive(const QString& zip, const QString& name, const QByteArray& content, qint64 claimedSize = -1);
 // Runs bsdtar to its end with the given locale and returns its exit status.
 int runBsdtar(const QStringList& arguments, const QString& locale = "C.UTF-8");
 

@@ -1,3 +1,4 @@
+#include "LayoutProbe.h"
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -48,6 +49,7 @@ public slots:
 private slots:
     void initTestCase();
     void init();
+    void cleanup() { LayoutProbe::setTextScale(1); }
     void cleanupTestCase();
 
     void showsTheTextsAndCredits();
@@ -56,6 +58,8 @@ private slots:
     void linkOpensTheRepositoryPage();
     void returnClosesTheSheet_data();
     void returnClosesTheSheet();
+    void textsFitAtEveryTextSize_data();
+    void textsFitAtEveryTextSize();
 
 private:
     RecordingDesktop m_desktop;
@@ -169,6 +173,31 @@ void TestAboutView::returnClosesTheSheet()
     QVERIFY(!sheet.isVisible());
     QCOMPARE(sheet.result(), QDialog::Accepted);
     QVERIFY(m_opened.isEmpty());
+}
+
+void TestAboutView::textsFitAtEveryTextSize_data()
+{
+    QTest::addColumn<double>("textScale");
+    QTest::newRow("desktop text") << 1.0;
+    QTest::newRow("150 % text") << 1.5;
+}
+
+void TestAboutView::textsFitAtEveryTextSize()
+{
+    QFETCH(double, textScale);
+    ProjectInfo cached;
+    cached.name = "Tarvel: The Long and Winding Campaign Across the Seven Rivers of the Northern Marches";
+    TestFiles::write(Paths::root() + "/info.json", cached.toJson());
+    AppModel model(m_desktop, { "http", "127.0.0.1:1" });
+    LayoutProbe::setTextScale(textScale);
+    AboutView sheet(model);
+    sheet.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    QVERIFY(sheet.width() >= 440);
+    const QStringList outside = LayoutProbe::outsideWidth(sheet);
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join('\n')));
+    const QStringList clipped = LayoutProbe::clippedTexts(sheet);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
 }
 
 TARVEL_WIDGETS_TEST_MAIN(TestAboutView)

@@ -133,8 +133,16 @@ QRect areaOf(const QWidget* widget, const QWidget* window)
     return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
 }
 
-QColor mostCommon(const QImage& image, const QRect& area)
+// The image's own pixels under an area given in the window's logical pixels, for any scale.
+QRect inPixels(const QImage& image, const QRect& area)
 {
+    const qreal scale = image.devicePixelRatio();
+    return QRectF(QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale).toAlignedRect() & image.rect();
+}
+
+QColor mostCommon(const QImage& image, const QRect& logical)
+{
+    const QRect area = inPixels(image, logical);
     QHash<QRgb, int> counts;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
@@ -159,8 +167,9 @@ QColor textColour(const QWidget* widget, const QColor& background)
 }
 
 // The pixels that taking the focus changed to a colour at 3:1 or more against `surround`.
-int focusPixels(const QImage& before, const QImage& after, const QRect& area, const QColor& surround)
+int focusPixels(const QImage& before, const QImage& after, const QRect& logical, const QColor& surround)
 {
+    const QRect area = inPixels(before, logical);
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
@@ -355,10 +364,10 @@ void TestContrast::everyFocusShows()
     QTRY_VERIFY(focusable->hasFocus());
     const QImage after = surface->grab().toImage();
 
-    const QRect area = areaOf(focusable, surface).adjusted(-3, -3, 3, 3) & before.rect();
+    const QRect area = areaOf(focusable, surface).adjusted(-3, -3, 3, 3);
     const int shown = focusPixels(before, after, area, surface->palette().color(QPalette::Window));
     // At least half the control's outline, so that it reads as a ring and not as a speck.
-    const int wanted = focusable->width() + focusable->height();
+    const int wanted = qRound((focusable->width() + focusable->height()) * before.devicePixelRatio());
     QVERIFY2(shown >= wanted, qPrintable(QString("%1 of %2 pixels").arg(shown).arg(wanted)));
 }
 

@@ -1,14 +1,20 @@
 #include "GameServer.h"
+#include "LayoutProbe.h"
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "core/AppModel.h"
+#include "downloads/Paths.h"
+#include "ui/HeroView.h"
 #include "ui/MainWindow.h"
 #include "ui/PlayArea.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWindow>
 
 #include <memory>
@@ -71,18 +77,21 @@ bool startWork(OpenWindow& open, Busy busy)
     return QTest::qWaitFor([&] { return open.model->state().is(awaited); }, 10000);
 }
 
-// The widgets that take the focus, in the order Tab visits them from the one that has it, once round.
-QList<QWidget*> tabRound()
+const QString longName = "Tarvel: The Long and Winding Campaign Across the Seven Rivers of the Northern Marches";
+
+// A project whose name and licence line are far longer than the window is wide.
+void describeLongProject(const QString& name)
 {
-    QList<QWidget*> visited;
-    for (int press = 0; press < 50; ++press) {
-        QWidget* focused = QApplication::focusWidget();
-        if (!focused || visited.contains(focused))
-            break;
-        visited.append(focused);
-        QTest::keyClick(focused, Qt::Key_Tab);
-    }
-    return visited;
+    ProjectInfo info;
+    info.name = name;
+    info.licenseName = "Creative Commons Attribution-ShareAlike 4.0 International";
+    info.copyright = "Copyright © 2024 quillon and the many contributors to the Tarvel project";
+    TestFiles::write(Paths::root() + "/info.json", info.toJson());
+}
+
+QScrollArea* scroller(const MainWindow& window)
+{
+    return window.findChild<QScrollArea*>();
 }
 
 } // namespace
@@ -92,7 +101,13 @@ class TestMainWindow : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void cleanup() { LayoutProbe::setTextScale(1); }
     void isTheTarvelWindowOfItsMinimumSize();
+    void showsTheLaunchersIcon();
+    void contentFitsTheWindow_data();
+    void contentFitsTheWindow();
+    void scrollsOnlyWhenTheContentIsHigher();
+    void iconsAreSizedInLogicalPixels();
     void playHasTheFocusAndSpacePlays();
     void eachKeyPlaysAndStops_data();
     void eachKeyPlaysAndStops();
@@ -111,12 +126,109 @@ void TestMainWindow::isTheTarvelWindowOfItsMinimumSize()
     QVERIFY(QTest::qWaitForWindowExposed(open.window.get()));
     QCOMPARE(open.window->windowTitle(), "Tarvel");
     // The window system is told, not only the widget: the window manager keeps the window from getting smaller.
-    QCOMPARE(open.window->windowHandle()->minimumSize(), QSize(560, 640));
+    // Low enough for a 768-pixel laptop screen at 125 % or a full-HD one at 200 %, with the desktop's panels.
+    QCOMPARE(open.window->windowHandle()->minimumSize(), QSize(560, 440));
     QCOMPARE(open.window->windowHandle()->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     open.window->resize(300, 200);
-    QCOMPARE(open.window->size(), QSize(560, 640));
+    QCOMPARE(open.window->size(), QSize(560, 440));
     open.window->resize(1000, 900);
     QCOMPARE(open.window->size(), QSize(1000, 900));
+}
+
+void TestMainWindow::showsTheLaunchersIcon()
+{
+    TestFiles::clearLauncherFolder();
+    OpenWindow open;
+    const QIcon icon = open.window->windowIcon();
+    // The icon the program carries is the one it installs for the desktop; SVG needs Qt's SVG plugin.
+    const QIcon shipped(TARVEL_SHIPPED_ICON);
+    QVERIFY2(!shipped.pixmap(64).isNull(), "Qt cannot draw SVG icons here: is its SVG plugin installed?");
+    QCOMPARE(icon.pixmap(64).toImage(), shipped.pixmap(64).toImage());
+}
+
+void TestMainWindow::contentFitsTheWindow_data()
+{
+    QTest::addColumn<double>("textScale");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("narrowest") << 1.0 << QSize(560, 440) << longName;
+    QTest::newRow("narrowest, 150 % text") << 1.5 << QSize(560, 440) << longName;
+    QTest::newRow("maximised on full HD") << 1.0 << QSize(1920, 1000) << longName;
+    QTest::newRow("maximised, 150 % text") << 1.5 << QSize(1920, 1000) << longName;
+    // Too long to read whole on any line, but it must not push the rest out of the window either.
+    QTest::newRow("one word wider than the window") << 1.0 << QSize(560, 440) << QString(84, u'W');
+}
+
+// A long name and licence wrap, every text can be read whole, and the column is as wide as the window up to its
+// maximum, centred beyond it.
+void TestMainWindow::contentFitsTheWindow()
+{
+    QFETCH(double, textScale);
+    QFETCH(QSize, size);
+    QFETCH(QString, name);
+    TestFiles::clearLauncherFolder();
+    describeLongProject(name);
+    LayoutProbe::setTextScale(textScale);
+    OpenWindow open;
+    open.window->resize(size);
+    QVERIFY(QTest::qWaitForWindowExposed(open.window.get()));
+    QCoreApplication::processEvents();
+
+    const QWidget* viewport = scroller(*open.window)->viewport();
+    const QStringList outside = LayoutProbe::outsideWidth(*viewport);
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join('\n')));
+    const QStringList clipped = LayoutProbe::clippedTexts(*open.window);
+    if (name.contains(u' '))
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+    else
+        QVERIFY2(clipped.size() == 1 && clipped.first().contains("gameName"), qPrintable(clipped.join('\n')));
+    const auto* banner = open.window->findChild<HeroView*>();
+    const int left = banner->mapTo(viewport, QPoint()).x();
+    const int right = viewport->width() - left - banner->width();
+    QCOMPARE(banner->width(), qMin(viewport->width() - 2 * 24, 640));
+    QVERIFY2(qAbs(left - right) <= 1, qPrintable(QString("%1 left, %2 right").arg(left).arg(right)));
+}
+
+void TestMainWindow::scrollsOnlyWhenTheContentIsHigher()
+{
+    TestFiles::clearLauncherFolder();
+    OpenWindow open;
+    open.window->resize(MainWindow::minimumContentSize);
+    QVERIFY(QTest::qWaitForWindowExposed(open.window.get()));
+    QScrollArea* area = scroller(*open.window);
+    QTRY_VERIFY(area->verticalScrollBar()->isVisible());
+    // Everything can be scrolled to.
+    auto* about = open.window->findChild<QPushButton*>("aboutButton");
+    area->ensureWidgetVisible(about);
+    QVERIFY(about->visibleRegion().boundingRect().size() == about->size());
+
+    open.window->resize(open.window->sizeHint());
+    QTRY_VERIFY(!area->verticalScrollBar()->isVisible());
+    QVERIFY(about->visibleRegion().boundingRect().size() == about->size());
+}
+
+// As large beside the text at every screen scale, and drawn with as many pixels as the screen has.
+void TestMainWindow::iconsAreSizedInLogicalPixels()
+{
+    TestFiles::clearLauncherFolder();
+    OpenWindow open;
+    QVERIFY(QTest::qWaitForWindowExposed(open.window.get()));
+    const qreal ratio = open.window->devicePixelRatio();
+    QPushButton* play = open.button("playButton");
+    const int playCap = play->fontMetrics().capHeight();
+    QVERIFY2(play->iconSize().height() >= playCap && play->iconSize().height() <= 2 * playCap,
+             qPrintable(QString("icon %1 high by a capital %2 high").arg(play->iconSize().height()).arg(playCap)));
+    const QPixmap playDrawn = play->icon().pixmap(play->iconSize(), ratio);
+    QCOMPARE(playDrawn.deviceIndependentSize().toSize(), play->iconSize());
+    QCOMPARE(playDrawn.size(), (QSizeF(play->iconSize()) * ratio).toSize());
+
+    const auto* bolt = open.window->findChild<QLabel*>("threeDHintIcon");
+    const int hintCap = open.window->findChild<QLabel*>("threeDHint")->fontMetrics().capHeight();
+    const QPixmap boltDrawn = bolt->pixmap();
+    const int boltHeight = qRound(boltDrawn.deviceIndependentSize().height());
+    QVERIFY2(boltHeight >= hintCap && boltHeight <= 2 * hintCap,
+             qPrintable(QString("icon %1 high by a capital %2 high").arg(boltHeight).arg(hintCap)));
+    QCOMPARE(boltDrawn.devicePixelRatio(), ratio);
 }
 
 void TestMainWindow::playHasTheFocusAndSpacePlays()
@@ -244,17 +356,14 @@ void TestMainWindow::tabReachesEveryButton()
         QVERIFY(!open.window->findChild<QProgressBar*>()->accessibleName().isEmpty());
 
     // Tab goes round them from top to bottom, left to right.
-    const auto above = [&open](const QWidget* a, const QWidget* b) {
-        const QPoint pa = a->mapTo(open.window.get(), QPoint()), pb = b->mapTo(open.window.get(), QPoint());
-        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
-    };
-    std::sort(reachable.begin(), reachable.end(), above);
-    reachable.first()->setFocus();
+    const QList<QWidget*> inOrder
+        = LayoutProbe::readingOrder(QList<QWidget*>(reachable.cbegin(), reachable.cend()), *open.window);
+    inOrder.first()->setFocus();
     QList<QWidget*> visited;
-    for (QWidget* focused : tabRound())
+    for (QWidget* focused : LayoutProbe::tabRound())
         if (qobject_cast<QAbstractButton*>(focused))
             visited.append(focused);
-    QCOMPARE(visited, QList<QWidget*>(reachable.cbegin(), reachable.cend()));
+    QCOMPARE(visited, inOrder);
 }
 
 void TestMainWindow::everyQuitAsksTheModel_data()

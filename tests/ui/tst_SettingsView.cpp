@@ -1,4 +1,5 @@
 #include "GameServer.h"
+#include "LayoutProbe.h"
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -111,6 +112,7 @@ class TestSettingsView : public QObject
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
     void init();
+    void cleanup() { LayoutProbe::setTextScale(1); }
 
     void showsTheSettingsAndTheirChoices();
     void choicesAreStoredAndShownAgain();
@@ -122,6 +124,9 @@ private slots:
     void folderButtonsKeepTheSheetOpen();
     void returnClosesTheSheet_data();
     void returnClosesTheSheet();
+    void textsFitAtEveryTextSize_data();
+    void textsFitAtEveryTextSize();
+    void tabFollowsTheSheetTopToBottom();
 
 private:
     std::unique_ptr<WatchingDesktop> m_desktop;
@@ -343,6 +348,48 @@ void TestSettingsView::returnClosesTheSheet()
     QVERIFY(!model.workHeld());
     QCOMPARE(model.fullscreen(), false);
     QVERIFY(QFileInfo::exists(gameFolder()));
+}
+
+void TestSettingsView::textsFitAtEveryTextSize_data()
+{
+    QTest::addColumn<double>("textScale");
+    QTest::newRow("desktop text") << 1.0;
+    QTest::newRow("150 % text") << 1.5;
+}
+
+// The sheet is as wide as its longest button needs, and as high as its texts need at that width.
+void TestSettingsView::textsFitAtEveryTextSize()
+{
+    QFETCH(double, textScale);
+    // Something to measure, so that the remove button shows a size of several digits.
+    GameServer::installOnDisk({});
+    TestFiles::write(gameFolder() + "/godot-tarvel-main/map.bin", QByteArray(1500000, 'm'));
+    AppModel model(*m_desktop, closedPort);
+    LayoutProbe::setTextScale(textScale);
+    SettingsView sheet(model);
+    sheet.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    QTRY_COMPARE(removeButton(sheet)->text(), removeText(Paths::folderSize(Paths::root())));
+    QCoreApplication::processEvents();
+    QVERIFY(sheet.width() >= 420);
+    const QStringList outside = LayoutProbe::outsideWidth(sheet);
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join('\n')));
+    const QStringList clipped = LayoutProbe::clippedTexts(sheet);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+}
+
+void TestSettingsView::tabFollowsTheSheetTopToBottom()
+{
+    AppModel model(*m_desktop, closedPort);
+    SettingsView sheet(model);
+    sheet.open();
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    control(sheet, "Windowed")->setFocus();
+    const QList<QWidget*> visited = LayoutProbe::tabRound();
+    // Every control of the sheet, from Windowed to Done; the two window modes are one stop, as a group of choices
+    // is, and the arrow keys move between them.
+    QCOMPARE(visited.size(), 8);
+    QCOMPARE(visited, LayoutProbe::readingOrder(visited, sheet));
 }
 
 TARVEL_WIDGETS_TEST_MAIN(TestSettingsView)

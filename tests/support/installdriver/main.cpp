@@ -38,13 +38,14 @@ std::optional<Order> orderFrom(const QStringList& arguments)
 
 QCoro::Task<QString> install(Order order)
 {
+    const ProgressCallback ignoreProgress = [](qint64, qint64, double) {};
+    const LineCallback ignoreText = [](const QString&) {};
     if (order.what == QLatin1String("game")) {
         RepoDownloader games(order.codeHost);
-        co_return co_await games.installGame([](qint64, qint64, double) {});
+        co_return co_await games.installGame(ignoreProgress);
     }
     EngineManager engines(order.codeHost);
-    co_return co_await engines.install(
-        EngineSpec(order.release), [](qint64, qint64, double) {}, [](const QString&) {}, [](const QString&) {});
+    co_return co_await engines.install(EngineSpec(order.release), ignoreProgress, ignoreText, ignoreText);
 }
 
 // Every failure ends here: an exception escaping the awaited task would leave the driver waiting forever.

@@ -3,6 +3,9 @@
 //
 //   play print out Hello \e[31mred\e[0m   a line on standard output ("\e" is the escape character)
 //   play print err ERROR: Vulkan          a line on standard error
+//   play long-line 100000000              that many "x" on standard output, with no line feed
+//   play helper                           start a helper program, which lives on for up to a minute and, like the
+//                                         stand-in at this point, obeys or ignores the terminate signal
 //   play sleep 2.5                        wait that many seconds
 //   play stay                             wait until terminated
 //   play ignore-term 3                    a terminate signal within the next 3 seconds acts only after them
@@ -11,7 +14,7 @@
 //
 // Without an exit step a run ends with status 0; an import that ends with 0 creates the project's ".godot"
 // folder. Each run records its arguments, one per line, in "standin-<mode>-args.txt" and its process id in
-// "standin-<mode>-pid.txt" inside the project folder.
+// "standin-<mode>-pid.txt" inside the project folder, and its helper's process id in "standin-<mode>-helper-pid.txt".
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,11 +22,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <optional>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -80,11 +85,21 @@ void writeFile(const QString& path, const QByteArray& content)
         file.write(content);
 }
 
+QString recordPrefix(const CommandLine& commandLine)
+{
+    return commandLine.project + "/standin-" + commandLine.mode;
+}
+
+void recordPid(const QString& path, qint64 pid)
+{
+    writeFile(path, QByteArray::number(pid) + '\n');
+}
+
 void record(const CommandLine& commandLine, const QStringList& arguments)
 {
-    const QString prefix = commandLine.project + "/standin-" + commandLine.mode;
+    const QString prefix = recordPrefix(commandLine);
     writeFile(prefix + "-args.txt", (arguments.join('\n') + '\n').toUtf8());
-    writeFile(prefix + "-pid.txt", QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+    recordPid(prefix + "-pid.txt", QCoreApplication::applicationPid());
 }
 
 QStringList fileLines(const QString& path)
@@ -153,6 +168,28 @@ void print(const QString& argument)
     writeLine(argument.section(' ', 0, 0) == "err" ? stderr : stdout, argument.section(' ', 1));
 }
 
+void printLongLine(qint64 length)
+{
+    const QByteArray block(64 * 1024, 'x');
+    for (qint64 left = length; left > 0; left -= block.size())
+        std::fwrite(block.constData(), 1, std::min<qint64>(left, block.size()), stdout);
+    std::fflush(stdout);
+}
+
+// Like an engine's crash reporter: a program of its own that the engine's end does not end.
+void startHelper(const CommandLine& commandLine)
+{
+    const pid_t helper = ::fork();
+    if (helper == 0) {
+        // Only async-signal-safe calls here. The alarm ends a helper that nobody stops.
+        ::alarm(60);
+        for (;;)
+            ::pause();
+    }
+    if (helper > 0)
+        recordPid(recordPrefix(commandLine) + "-helper-pid.txt", helper);
+}
+
 void noteTerminate(int)
 {
     terminateReceived = 1;
@@ -192,6 +229,10 @@ int runSteps(const CommandLine& commandLine)
     for (const Step& step : stepsFor(commandLine)) {
         if (step.command == "print")
             print(step.argument);
+        else if (step.command == "long-line")
+            printLongLine(step.argument.toLongLong());
+        else if (step.command == "helper")
+            startHelper(commandLine);
         else if (step.command == "sleep")
             waitUntil(secondsFromNow(step.argument.toDouble()));
         else if (step.command == "stay")
