@@ -39,6 +39,9 @@ AppModel::AppModel(Desktop& desktop, CodeHost codeHost, QObject* parent)
     , m_repo(m_codeHost)
     , m_engines(m_codeHost)
 {
+    m_progressClock.start();
+    m_silence.setSingleShot(true);
+    connect(&m_silence, &QTimer::timeout, this, &AppModel::showWaiting);
     loadSettings();
     loadCachedInfo();
     refreshState();

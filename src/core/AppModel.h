@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/FailureReport.h"
+#include "core/ProgressText.h"
 #include "core/ResolutionChoice.h"
 #include "downloads/CodeHost.h"
 #include "downloads/HostPlatform.h"
@@ -14,7 +15,9 @@
 #include "project/ProjectInfo.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 #include <exception>
 #include <optional>
 
@@ -104,6 +107,10 @@ private:
 
     void loadSettings();
     void loadCachedInfo();
+    // A download that has received nothing for a while says so on the detail line.
+    void showWaiting();
+    // A transfer tried again says so on the detail line, until it receives bytes again, and in the log.
+    void showRetry(const QString& notice);
     bool engineInstalledFor(const ProjectInfo& info) const;
 
     bool busy() const;
@@ -147,6 +154,10 @@ private:
     ProjectInfo m_info = ProjectInfo::placeholder();
     bool m_fullscreen = false;
     ResolutionChoice m_resolution;
+
+    ProgressText m_progressText;
+    QElapsedTimer m_progressClock;
+    QTimer m_silence;
 
     LogStore m_log;
     GameRunner m_runner;

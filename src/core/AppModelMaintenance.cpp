@@ -68,7 +68,8 @@ void AppModel::removeEverything()
         = m_desktop.showAlert({ QStringLiteral("Remove the game and the engine?"),
                                 QStringLiteral("This frees ") + ByteCount::format(size)
                                     + QStringLiteral(". Your saved games (in Godot's own folder) are kept."),
-                                { QStringLiteral("Remove"), QStringLiteral("Cancel") } });
+                                { QStringLiteral("Remove"), QStringLiteral("Cancel") },
+                                true });
     if (answer != 0)
         return;
     FileSystem::removeContents(data);

@@ -133,11 +133,7 @@ QCoro::Task<> AppModel::runWork(bool launch)
 
 QCoro::Task<> AppModel::runAll(bool launch)
 {
-    // A transfer tried again says so on the detail line, until its next progress report, and in the log.
-    const LineCallback retryNotice = [this](const QString& notice) {
-        setDetail(notice);
-        appendLauncherLine(notice);
-    };
+    const LineCallback retryNotice = [this](const QString& notice) { showRetry(notice); };
     m_repo.setOnRetry(retryNotice);
     m_engines.setOnRetry(retryNotice);
     try {

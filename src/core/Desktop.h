@@ -14,6 +14,9 @@ public:
         QString informative;
         // In the order shown; the first is the default button. Empty: a single acknowledgement button.
         QStringList buttons;
+        // The first button destroys something: it is marked as such, and the last one, which keeps everything, is
+        // the default instead.
+        bool destructive = false;
     };
 
     virtual ~Desktop() = default;

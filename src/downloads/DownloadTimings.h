@@ -6,8 +6,8 @@
 
 #include <chrono>
 
-// How long downloads wait: for a transfer that receives too little, between the attempts of one download, and between
-// two saves of a partial download's record while bytes arrive.
+// How long downloads wait: for a transfer that receives too little, between the attempts of one download, between two
+// saves of a partial download's record while bytes arrive, and before a silent transfer is shown as waiting.
 struct DownloadTimings
 {
     // A transfer whose next stallBytes take longer than stallTimeout to come has stalled (see StallWatch).
@@ -17,6 +17,8 @@ struct DownloadTimings
     QList<std::chrono::milliseconds> retryWaits { std::chrono::milliseconds(1000), std::chrono::milliseconds(2000),
                                                   std::chrono::milliseconds(4000) };
     std::chrono::milliseconds recordInterval { 1000 };
+    // A download that receives nothing this long says that it waits for the server.
+    std::chrono::milliseconds silenceShown { 5000 };
 
     // What every download follows. The shipped program keeps the values above; tests shorten them.
     static const DownloadTimings& current();

@@ -68,6 +68,8 @@ public:
     // Ends the current transfer, or the wait before the next attempt, with OperationCanceledError; does nothing when
     // idle.
     void cancel();
+    // Whether a request is on its way or its answer arriving; not between the attempts.
+    bool transferring() const { return !m_current.isNull(); }
 
     // Bytes per second, with the elapsed time raised to at least a millisecond so that an early report stays finite.
     static double speed(qint64 bytes, qint64 elapsedNanoseconds);

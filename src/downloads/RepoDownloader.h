@@ -24,6 +24,7 @@ public:
     QCoro::Task<> fetchSubmodules(ProjectInfo info, ProgressCallback progress, LineCallback log);
     // Told of every retry of a transfer, before its wait.
     void setOnRetry(LineCallback onRetry);
+    bool transferring() const { return m_downloader.transferring(); }
     // Ends a running download at once, and the game's installation at its next step.
     void cancel();
 

@@ -35,6 +35,7 @@ public:
     QCoro::Task<QString> install(EngineSpec spec, ProgressCallback progress, StatusCallback status, LineCallback log);
     // Told of every retry of a transfer, before its wait.
     void setOnRetry(LineCallback onRetry);
+    bool transferring() const { return m_downloader.transferring(); }
     // Ends a running install: its transfer at once, otherwise at its next step.
     void cancel();
 

@@ -1,6 +1,7 @@
 #include "ui/AboutView.h"
 
 #include "core/AppModel.h"
+#include "ui/FocusRing.h"
 #include "ui/SheetParts.h"
 #include "ui/TextStyle.h"
 
@@ -78,6 +79,7 @@ QWidget* AboutView::makeRepositoryLink()
     QFont underlined = link->font();
     underlined.setUnderline(true);
     link->setFont(underlined);
+    FocusRing::install(link);
     connect(link, &QPushButton::clicked, this, [host] { QDesktopServices::openUrl(repositoryPage(host)); });
     return link;
 }

@@ -33,9 +33,11 @@ ContentView::ContentView(AppModel& model, QWidget* parent)
     column->addWidget(new TitleBlock(model, m_column));
     column->addWidget(new ControlsBox(model, m_column));
     column->addWidget(makeThreeDHint());
-    column->addWidget(new StatusView(model, m_column));
+    auto* status = new StatusView(model, m_column);
+    column->addWidget(status);
     // Made here, in its place from top to bottom, which is also the order Tab follows.
     m_playArea = new PlayArea(model, m_column);
+    m_playArea->shareFocusWith(status->cancelButton());
     column->addWidget(m_playArea);
     column->addWidget(new FailureView(model, m_column));
     column->addWidget(makeBottomRow());
@@ -127,6 +129,8 @@ QPushButton* ContentView::makeSheetButton(const QString& text, const char* name,
     auto* button = new QPushButton(text, m_column);
     button->setObjectName(name);
     button->setAccessibleName(text);
+    // Return and Enter press it, as Space does; the style marks the button they press, which shows the focus.
+    button->setAutoDefault(true);
     connect(button, &QPushButton::clicked, this, open);
     return button;
 }

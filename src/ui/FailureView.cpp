@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,6 +34,8 @@ FailureView::FailureView(AppModel& model, QWidget* parent)
     m_box->setAccessibleName(QStringLiteral("The game's last lines"));
     auto* copy = new QPushButton(QStringLiteral("Copy"), this);
     copy->setAccessibleName(QStringLiteral("Copy the failure report"));
+    // Return and Enter press it, as Space does; the style marks the button they press, which shows the focus.
+    copy->setAutoDefault(true);
     connect(copy, &QPushButton::clicked, this, [this] { m_model.copyFailure(); });
 
     auto* column = new QVBoxLayout(this);
@@ -61,8 +65,39 @@ void FailureView::rebuild()
 {
     const std::optional<FailureReport> report = m_model.failure();
     setVisible(report.has_value());
+    m_revealing = false;
     if (!report)
         return;
     m_summary->setText(report->summary);
     m_box->showLines(report->lines, report->lines.size());
+    // The last lines tell what went wrong.
+    m_box->scrollToEnd();
+    // Once laid out, the window scrolls as far as it takes to show the whole panel, and again as the window's content
+    // settles around it, until the user scrolls.
+    m_revealing = true;
+    QMetaObject::invokeMethod(this, &FailureView::bringIntoView, Qt::QueuedConnection);
+}
+
+QScrollArea* FailureView::windowScroller() const
+{
+    for (QWidget* above = parentWidget(); above; above = above->parentWidget())
+        if (auto* scroller = qobject_cast<QScrollArea*>(above))
+            return scroller;
+    return nullptr;
+}
+
+void FailureView::bringIntoView()
+{
+    QScrollArea* scroller = windowScroller();
+    if (!m_revealing || !scroller)
+        return;
+    scroller->ensureWidgetVisible(this, 0, 0);
+    QScrollBar* bar = scroller->verticalScrollBar();
+    connect(bar, &QAbstractSlider::rangeChanged, this, &FailureView::bringIntoView, Qt::UniqueConnection);
+    connect(bar, &QAbstractSlider::actionTriggered, this, &FailureView::stopRevealing, Qt::UniqueConnection);
+}
+
+void FailureView::stopRevealing()
+{
+    m_revealing = false;
 }

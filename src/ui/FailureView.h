@@ -7,8 +7,10 @@
 class AppModel;
 class LineListView;
 class QLabel;
+class QScrollArea;
 
-// The main window's panel with the last failure report: the summary, the game's last lines and a Copy button.
+// The main window's panel with the last failure report: the summary with its hint, the game's last lines and a Copy
+// button. A new report shows its last lines, and the window scrolls down to the panel if it lies below the fold.
 // Hidden, taking no space, while the model holds no report. Give it a parent: it shows and hides itself.
 class FailureView : public QWidget
 {
@@ -21,9 +23,14 @@ protected:
 
 private:
     void rebuild();
+    QScrollArea* windowScroller() const;
+    void bringIntoView();
+    void stopRevealing();
 
     AppModel& m_model;
     QLabel* m_summary;
     LineListView* m_box;
     FrameThrottle m_throttle;
+    // Whether the window still scrolls to the panel as it is laid out.
+    bool m_revealing = false;
 };

@@ -1,5 +1,8 @@
 #include "ui/LineListView.h"
 
+#include "ui/Contrast.h"
+#include "ui/SystemColor.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -7,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QTextLayout>
 
@@ -17,6 +21,8 @@ namespace {
 
 // Space between the text and the box's edges.
 constexpr int margin = 4;
+// The line around the box, in the box's own colour until it shows the focus.
+constexpr int focusLine = 2;
 // Black at 6 % over the window's colour.
 constexpr float tintOpacity = 0.06f;
 
@@ -55,7 +61,8 @@ LineListView::LineListView(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
     setFont(monospaced());
-    setFrameShape(QFrame::NoFrame);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(focusLine);
     setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setCursor(Qt::IBeamCursor);
@@ -64,6 +71,8 @@ LineListView::LineListView(QWidget* parent)
     setPalette(colours);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    // Any scrolling by the user, with the bar, the wheel or the keys, lets the end go.
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { m_keepEndInView = false; });
 }
 
 void LineListView::showLines(const QStringList& lines, qsizetype appended)
@@ -79,13 +88,42 @@ void LineListView::showLines(const QStringList& lines, qsizetype appended)
         m_longest = std::max(m_longest, line.size());
     keepSelectionOnShownLines();
     updateScrollBars();
-    verticalScrollBar()->setValue(int(std::max(qsizetype(0), top - dropped)));
+    if (!m_keepEndInView)
+        verticalScrollBar()->setValue(int(std::max(qsizetype(0), top - dropped)));
     viewport()->update();
 }
 
 qsizetype LineListView::topLine() const
 {
     return verticalScrollBar()->value();
+}
+
+void LineListView::scrollToEnd()
+{
+    m_keepEndInView = true;
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+bool LineListView::event(QEvent* event)
+{
+    const bool handled = QAbstractScrollArea::event(event);
+    if (event->type() == QEvent::Paint)
+        paintFocusLine();
+    return handled;
+}
+
+void LineListView::paintFocusLine()
+{
+    // Over the frame, which only keeps the room for it.
+    const QColor base = palette().color(QPalette::Base);
+    const QColor ring = Contrast::atLeast(SystemColor::focusRing(palette()), base, Contrast::control);
+    QPainter painter(this);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(hasFocus() ? ring : base);
+    QPainterPath band;
+    band.addRect(QRectF(rect()));
+    band.addRect(QRectF(rect().adjusted(focusLine, focusLine, -focusLine, -focusLine)));
+    painter.drawPath(band);
 }
 
 void LineListView::select(qsizetype fromLine, qsizetype fromColumn, qsizetype toLine, qsizetype toColumn)
@@ -156,6 +194,8 @@ void LineListView::updateScrollBars()
         0, int(std::clamp(width - viewport()->width(), qint64(0), qint64(std::numeric_limits<int>::max()))));
     horizontal->setPageStep(viewport()->width());
     horizontal->setSingleStep(characterWidth);
+    if (m_keepEndInView)
+        vertical->setValue(vertical->maximum());
 }
 
 int LineListView::rowHeight() const

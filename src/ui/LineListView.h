@@ -8,7 +8,7 @@ class QTextLayout;
 // A read-only, selectable view of text lines in the fixed-pitch font. It lays out only the rows in sight, so showing
 // thousands of new lines costs no more than showing one. When the lines shown anew continue those shown before (the
 // oldest dropped at the front, new ones added at the end), the rows in view and the selection stay on the same text:
-// nothing scrolls by itself.
+// nothing scrolls by itself. A line around the box shows the keyboard focus.
 class LineListView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -20,6 +20,8 @@ public:
     const QStringList& lines() const { return m_lines; }
     // The index of the line at the top of the view.
     qsizetype topLine() const;
+    // Shows the last lines, and keeps them in view as the box is laid out, until the user scrolls.
+    void scrollToEnd();
 
     // From line `fromLine`, before column `fromColumn`, to line `toLine`, before column `toColumn`.
     void select(qsizetype fromLine, qsizetype fromColumn, qsizetype toLine, qsizetype toColumn);
@@ -32,6 +34,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -52,6 +55,7 @@ private:
     qsizetype keptFrom(const QStringList& lines, qsizetype appended) const;
     void keepSelectionOnShownLines();
     void updateScrollBars();
+    void paintFocusLine();
     int rowHeight() const;
     int rowsInView() const;
     QPointF rowOrigin(qsizetype row) const;
@@ -70,4 +74,5 @@ private:
     Place m_anchor;
     Place m_caret;
     bool m_selecting = false;
+    bool m_keepEndInView = false;
 };

@@ -5,6 +5,7 @@
 #include "ui/Symbol.h"
 #include "ui/TextStyle.h"
 
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,26 +50,74 @@ PlayArea::PlayArea(AppModel& model, QWidget* parent)
     column->addWidget(m_stop, 0, Qt::AlignHCenter);
     column->addWidget(m_downloadNote);
 
+    for (QPushButton* button : { static_cast<QPushButton*>(m_play), m_stop }) {
+        // Return and Enter press the focused button, as Space does.
+        button->setAutoDefault(true);
+        button->installEventFilter(this);
+    }
     connect(m_play, &QPushButton::clicked, &m_model, &AppModel::play);
-    connect(m_stop, &QPushButton::clicked, &m_model.runner(), &GameRunner::stop);
+    connect(m_stop, &QPushButton::clicked, this, &PlayArea::stopUnlessJustShown);
     connect(&m_model, &AppModel::stateChanged, this, &PlayArea::showModel);
     showModel();
 }
 
 void PlayArea::focusButton()
 {
-    (m_model.gameRunning() ? static_cast<QWidget*>(m_stop) : m_play)->setFocus(Qt::OtherFocusReason);
+    mainButton()->setFocus(Qt::OtherFocusReason);
+}
+
+void PlayArea::shareFocusWith(QPushButton* cancel)
+{
+    m_cancel = cancel;
+    cancel->installEventFilter(this);
+}
+
+QWidget* PlayArea::mainButton() const
+{
+    if (m_model.canCancel() && m_cancel)
+        return m_cancel;
+    return m_model.gameRunning() ? static_cast<QWidget*>(m_stop) : m_play;
+}
+
+bool PlayArea::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        followFocus(static_cast<QWidget*>(watched), event);
+    return QWidget::eventFilter(watched, event);
+}
+
+void PlayArea::followFocus(QWidget* button, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        m_mainFocused = true;
+        return;
+    }
+    // Another window or a menu took it for a while; the button keeps it within the window.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    // Lost because the button went away, the focus belongs to the button that comes next; lost to Tab or a click,
+    // it stays where the user put it.
+    m_mainFocused = !(button->isVisible() && button->isEnabled());
 }
 
 void PlayArea::showModel()
 {
-    // The button that takes the other's place takes its keyboard focus too.
-    const bool focused = m_play->hasFocus() || m_stop->hasFocus();
     const bool running = m_model.gameRunning();
+    if (running && !m_stop->isVisibleTo(this))
+        m_sinceStopShown.start();
     m_play->setVisible(!running);
     m_play->setEnabled(!m_model.canCancel() && !running);
     m_stop->setVisible(running);
     m_downloadNote->setVisible(m_model.state().is(AppState::Kind::notDownloaded));
-    if (focused)
+    if (m_mainFocused)
         focusButton();
+}
+
+void PlayArea::stopUnlessJustShown()
+{
+    // A double press on Play would otherwise stop the game it started.
+    if (m_sinceStopShown.isValid() && !m_sinceStopShown.hasExpired(stopGuard.count()))
+        return;
+    m_model.runner().stop();
 }

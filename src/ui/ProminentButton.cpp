@@ -1,5 +1,8 @@
 #include "ui/ProminentButton.h"
 
+#include "ui/Contrast.h"
+#include "ui/SystemColor.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -24,15 +27,27 @@ QRect ProminentButton::bodyRect() const
     return rect().adjusted(ringWidth, ringWidth, -ringWidth, -ringWidth);
 }
 
+QColor ProminentButton::labelColor() const
+{
+    return palette().color(QPalette::Active, QPalette::HighlightedText);
+}
+
 QColor ProminentButton::fillColor() const
 {
-    QColor accent = palette().color(QPalette::Active, QPalette::Highlight);
-    if (!isEnabled())
+    // The accent, deepened (or lightened) until the label reads on it at 4.5:1.
+    const QColor label = labelColor();
+    QColor accent = Contrast::atLeast(palette().color(QPalette::Active, QPalette::Highlight), label, Contrast::text);
+    if (!isEnabled()) {
         accent.setAlphaF(0.4f);
-    else if (isDown())
-        accent = accent.darker(120);
-    else if (underMouse())
-        accent = accent.lighter(108);
+        return accent;
+    }
+    // Hover and press shade away from the label, so they only add contrast.
+    const QColor away = Contrast::relativeLuminance(label) > Contrast::relativeLuminance(accent) ? QColor(Qt::black)
+                                                                                                 : QColor(Qt::white);
+    if (isDown())
+        return Contrast::blend(away, accent, 0.2);
+    if (underMouse())
+        return Contrast::blend(away, accent, 0.08);
     return accent;
 }
 
@@ -42,18 +57,19 @@ void ProminentButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF body(bodyRect());
     if (hasFocus()) {
-        QColor ring = palette().color(QPalette::Active, QPalette::Highlight);
-        ring.setAlphaF(0.5f);
-        painter.setPen(QPen(ring, ringWidth));
+        // A line on the window around the body, a pixel apart from it, so that it reads against both.
+        const qreal line = ringWidth - 1;
+        const qreal middle = ringWidth - line / 2;
+        painter.setPen(QPen(SystemColor::focusRing(palette()), line));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(body.adjusted(-ringWidth / 2.0, -ringWidth / 2.0, ringWidth / 2.0, ringWidth / 2.0),
-                                bodyRadius + ringWidth / 2.0, bodyRadius + ringWidth / 2.0);
+        painter.drawRoundedRect(body.adjusted(-middle, -middle, middle, middle), bodyRadius + middle,
+                                bodyRadius + middle);
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(fillColor());
     painter.drawRoundedRect(body, bodyRadius, bodyRadius);
 
-    QColor labelColor = palette().color(QPalette::Active, QPalette::HighlightedText);
+    QColor labelColor = this->labelColor();
     if (!isEnabled())
         labelColor.setAlphaF(0.75f);
     const QFontMetrics metrics(font());

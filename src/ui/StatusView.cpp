@@ -43,7 +43,7 @@ StatusView::StatusView(AppModel& model, QWidget* parent)
     , m_step(centredLine(this, "stepLine", Style::callout))
     , m_progressGroup(new QWidget(this))
     , m_bar(new QProgressBar(m_progressGroup))
-    , m_detail(centredLine(m_progressGroup, "detailLine", Style::caption))
+    , m_detail(centredLine(m_progressGroup, "detailLine", Style::body))
     , m_cancel(new QPushButton(QStringLiteral("Cancel"), m_progressGroup))
     , m_needs(centredLine(this, "needsMessage", Style::callout))
     , m_playing(centredLine(this, "playingLine", Style::callout))
@@ -57,10 +57,12 @@ StatusView::StatusView(AppModel& model, QWidget* parent)
     TextStyle::makeSecondary(m_detail);
     m_cancel->setObjectName("cancelButton");
     m_cancel->setAccessibleName(QStringLiteral("Cancel"));
+    // Return and Enter press it, as Space does.
+    m_cancel->setAutoDefault(true);
     // The texts that can run long: the step and what went wrong.
     m_step->setWordWrap(true);
     m_needs->setWordWrap(true);
-    TextStyle::setTextColor(m_needs, SystemColor::red());
+    TextStyle::setTextColor(m_needs, SystemColor::errorText(m_needs->palette()));
     m_playing->setText(QStringLiteral("The game is open in its own window."));
     TextStyle::makeSecondary(m_playing);
 

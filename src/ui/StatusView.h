@@ -16,6 +16,8 @@ class StatusView : public QWidget
 public:
     explicit StatusView(AppModel& model, QWidget* parent = nullptr);
 
+    QPushButton* cancelButton() const { return m_cancel; }
+
 private:
     void showModel();
     void showProgress();

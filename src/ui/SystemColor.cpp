@@ -1,5 +1,9 @@
 #include "ui/SystemColor.h"
 
+#include "ui/Contrast.h"
+
+#include <QPalette>
+
 namespace SystemColor {
 
 QColor red()
@@ -20,6 +24,17 @@ QColor green()
 QColor gray()
 {
     return QColor(142, 142, 147);
+}
+
+QColor errorText(const QPalette& palette)
+{
+    return Contrast::atLeast(red(), palette.color(QPalette::Window), Contrast::text);
+}
+
+QColor focusRing(const QPalette& palette)
+{
+    return Contrast::atLeast(palette.color(QPalette::Active, QPalette::Highlight), palette.color(QPalette::Window),
+                             Contrast::control);
 }
 
 } // namespace SystemColor

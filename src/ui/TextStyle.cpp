@@ -1,5 +1,7 @@
 #include "ui/TextStyle.h"
 
+#include "ui/Contrast.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QWidget>
@@ -58,9 +60,12 @@ void applyBold(QWidget* widget, Style style)
 
 QColor secondaryColor(const QPalette& palette)
 {
-    QColor color = palette.color(QPalette::WindowText);
-    color.setAlphaF(0.5f);
-    return color;
+    const QColor text = palette.color(QPalette::WindowText);
+    const QColor window = palette.color(QPalette::Window);
+    // Judged on the window tinted with a tenth of the text colour, so that it also reads on a box filled with a tint
+    // of itself, as the controls box is.
+    const QColor tinted = Contrast::blend(text, window, 0.1);
+    return Contrast::atLeast(Contrast::blend(text, window, 0.5), tinted, Contrast::text);
 }
 
 void setTextColor(QWidget* widget, const QColor& color)

@@ -18,7 +18,8 @@ void apply(QWidget* widget, Style style);
 // The same in bold, as the game's name and the big buttons are written.
 void applyBold(QWidget* widget, Style style);
 
-// The colour of secondary labels: the text colour at half strength, so it suits light and dark palettes alike.
+// The colour of secondary labels: the text colour at half strength over the window, made just strong enough to read
+// (4.5:1) there and on a light tint of itself, so it suits light and dark palettes alike.
 QColor secondaryColor(const QPalette& palette);
 void setTextColor(QWidget* widget, const QColor& color);
 // Draws the widget's text in the secondary colour.

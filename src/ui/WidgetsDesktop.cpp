@@ -66,12 +66,15 @@ int WidgetsDesktop::showAlert(const Alert& alert)
     box.setText(alert.message);
     box.setInformativeText(alert.informative);
     QList<QAbstractButton*> buttons;
+    const QMessageBox::ButtonRole firstRole
+        = alert.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole;
     for (const QString& title : alert.buttons)
-        buttons.append(box.addButton(title, buttons.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
+        buttons.append(box.addButton(title, buttons.isEmpty() ? firstRole : QMessageBox::RejectRole));
     if (buttons.isEmpty())
         box.addButton(QMessageBox::Ok);
     else
-        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+        // Return must never destroy: a destructive alert's default is the button that keeps everything.
+        box.setDefaultButton(qobject_cast<QPushButton*>(alert.destructive ? buttons.last() : buttons.first()));
     box.exec();
     return static_cast<int>(buttons.indexOf(box.clickedButton()));
 }

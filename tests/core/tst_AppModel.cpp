@@ -248,12 +248,12 @@ void TestAppModel::progressReportsBecomeProgressAndDetail_data()
     QTest::addColumn<std::optional<double>>("progress");
     QTest::addColumn<QString>("detail");
     QTest::newRow("known size") << qint64(1500000) << qint64(110000000) << 250000.9 << std::optional(1500000.0 / 110e6)
-                                << "1.5 MB of 110.0 MB · 250.0 kB/s";
+                                << "1.5 MB of 110.0 MB (1 %) · 250.0 kB/s · about 7 min left";
     QTest::newRow("size not announced") << qint64(500) << qint64(-1) << 250.0 << std::optional<double>()
                                         << "500 bytes · 250 bytes/s";
     QTest::newRow("size zero") << qint64(0) << qint64(0) << 0.0 << std::optional<double>() << "0 bytes · 0 bytes/s";
     QTest::newRow("more than announced, speed fraction dropped")
-        << qint64(3000) << qint64(2000) << 999.99 << std::optional(1.5) << "3.0 kB of 2.0 kB · 999 bytes/s";
+        << qint64(3000) << qint64(2000) << 999.99 << std::optional(1.5) << "3.0 kB of 2.0 kB (150 %) · 999 bytes/s";
 }
 
 void TestAppModel::progressReportsBecomeProgressAndDetail()

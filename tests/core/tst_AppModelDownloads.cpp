@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "core/AppModel.h"
+#include "downloads/ByteCount.h"
 #include "downloads/DownloadTarget.h"
 #include "downloads/Paths.h"
 
@@ -139,6 +140,7 @@ private slots:
     void connectionDroppedThreeTimesStillPlays();
     void connectionDroppedFourTimesKeepsWhatCame();
     void stalledTransferIsEndedAndResumed();
+    void stallShowsWaitingAndTheNoticeStaysUntilNewBytes();
     void cancelDuringTheWaitEndsAtOnce();
 
 private:
@@ -318,6 +320,55 @@ void TestAppModelDownloads::stalledTransferIsEndedAndResumed()
     QVERIFY(PlayRun::launcherLines(model).contains(notice("The transfer stalled", 1)));
     QVERIFY(kept.bytes.value(0) > 0 && kept.bytes.value(0) <= half);
     QCOMPARE(m_server->http().lastRequestHeader(GameServer::engineArchivePath(), "range"), kept.rangeAfterLast());
+    QCOMPARE(TestFiles::contentOf(installedProgram()), TestFiles::contentOf(TARVEL_STANDIN));
+}
+
+void TestAppModelDownloads::stallShowsWaitingAndTheNoticeStaysUntilNewBytes()
+{
+    DownloadTimings timings = QuickTimings::timings();
+    timings.stallTimeout = 1500ms;
+    timings.silenceShown = 300ms;
+    DownloadTimings::setCurrent(timings);
+    const QByteArray archive = GameServer::engineArchive(2'000'000);
+    m_server->listEngine(archive);
+    // The second attempt is answered from the start, as by a server that ignores ranges: the bar goes back to 0.
+    m_server->http().serveInTurn(GameServer::engineArchivePath(),
+                                 { { .body = archive,
+                                     .bytesPerSecond = 4'000'000,
+                                     .stallAfter = archive.size() / 2,
+                                     .etag = etag,
+                                     .ranges = true },
+                                   { .body = archive, .bytesPerSecond = 4'000'000 } });
+    AppModel model(m_desktop, m_server->codeHost());
+    // What the window shows after each change: the bar and the detail line.
+    struct Shown
+    {
+        std::optional<double> progress;
+        QString detail;
+    };
+    QList<Shown> shown;
+    for (const auto changed : { &AppModel::progressChanged, &AppModel::detailChanged })
+        connect(&model, changed, this, [&] { shown.append({ model.progress(), model.detail() }); });
+
+    QVERIFY(PlayRun::untilTheGameStarts(model));
+    const QString notice = QuickTimings::notice("The transfer stalled", 1);
+    const auto noticeAt
+        = std::find_if(shown.cbegin(), shown.cend(), [&](const Shown& s) { return s.detail == notice; });
+    QVERIFY(noticeAt != shown.cend());
+    // During the stall, before the attempt was given up.
+    const QString total = " of " + ByteCount::format(archive.size()) + " (";
+    QVERIFY(std::any_of(shown.cbegin(), noticeAt, [&](const Shown& s) {
+        return s.detail.contains(total) && s.detail.endsWith(" %) · Waiting for the server…");
+    }));
+    // The bar went back with the notice on screen, and the notice went only once the new attempt brought bytes.
+    const auto movedBack = std::find_if(noticeAt, shown.cend(), [&](const Shown& s) {
+        return s.progress && noticeAt->progress && *s.progress < *noticeAt->progress;
+    });
+    QVERIFY(movedBack != shown.cend());
+    QCOMPARE(movedBack->detail, notice);
+    const auto noticeGone = std::find_if(noticeAt, shown.cend(), [&](const Shown& s) { return s.detail != notice; });
+    QVERIFY(noticeGone != shown.cend());
+    QVERIFY(noticeGone->progress && *noticeGone->progress > *movedBack->progress);
     QCOMPARE(TestFiles::contentOf(installedProgram()), TestFiles::contentOf(TARVEL_STANDIN));
 }
 

@@ -8,6 +8,7 @@
 #include "ui/ContentView.h"
 #include "ui/ControlsBox.h"
 #include "ui/LogView.h"
+#include "ui/PlayArea.h"
 #include "ui/SettingsView.h"
 #include "ui/StatusDot.h"
 #include "ui/SystemColor.h"
@@ -217,6 +218,8 @@ void TestContentView::stopEndsTheRunAsTheUsersChoice()
     DrivenModel driven;
     ContentView view(prepare(driven, Kind::starting));
     QVERIFY(reach(driven, Kind::starting));
+    // Past the guard against a double press on Play.
+    QTest::qWait(int(PlayArea::stopGuard.count()) + 100);
     QTest::mouseClick(part<QPushButton>(view, "stopButton"), Qt::LeftButton);
     QVERIFY(driven.model->runner().userStopped());
     QTRY_VERIFY_WITH_TIMEOUT(!driven.model->workHeld(), 5000);
@@ -300,7 +303,8 @@ void TestContentView::progressFollowsTheDownload()
     QCOMPARE(detail->text(), model.detail());
     QCOMPARE(part<QLabel>(view, "stepLine")->text(), "Step 1 of 3 · Downloading the game");
     if (determinate) {
-        QVERIFY2(QRegularExpression("^[0-9.]+ (bytes|kB) of 400\\.0 kB · [0-9.]+ (bytes|kB)/s$")
+        QVERIFY2(QRegularExpression("^[0-9.]+ (bytes|kB) of 400\\.0 kB \\([0-9]+ %\\) · [0-9.]+ (bytes|kB)/s"
+                                    "( · about [0-9]+ s left)?$")
                      .match(detail->text())
                      .hasMatch(),
                  qPrintable(detail->text()));

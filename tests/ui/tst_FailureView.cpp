@@ -10,6 +10,8 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,6 +64,7 @@ private slots:
     void copyPutsTheReportOnTheClipboard();
     void selectedLinesCopyWithTheCopyShortcut();
     void hidesWhenTheReportIsCleared();
+    void opensOnTheLastLinesInView();
 
 private:
     std::unique_ptr<RecordingDesktop> m_desktop;
@@ -134,6 +137,42 @@ void TestFailureView::hidesWhenTheReportIsCleared()
     m_model->removeEverything();
     QCOMPARE(m_model->failure(), std::nullopt);
     QTRY_VERIFY(!window.panel->isVisible());
+}
+
+void TestFailureView::opensOnTheLastLinesInView()
+{
+    // Below the fold of a scrolling window, as in the main window on a small screen.
+    QScrollArea scroller;
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    auto* above = new QWidget(column);
+    above->setFixedHeight(600);
+    layout->addWidget(above);
+    auto* panel = new FailureView(*m_model, column);
+    layout->addWidget(panel);
+    scroller.setWidget(column);
+    scroller.setWidgetResizable(true);
+    scroller.resize(560, 400);
+    scroller.show();
+    QStringList lines;
+    for (int line = 1; line <= 40; ++line)
+        lines.append(QString("line %1").arg(line));
+    failWithOutput(*m_model, lines + QStringList { "ERROR: what went wrong" });
+    QTRY_VERIFY(panel->isVisible());
+
+    auto* box = panel->findChild<LineListView*>();
+    QScrollBar* rows = box->verticalScrollBar();
+    QVERIFY(rows->maximum() > 0);
+    QTRY_COMPARE(rows->value(), rows->maximum());
+    QCOMPARE(box->lines().last(), "ERROR: what went wrong");
+    // The whole panel, down to Copy, is in view; the summary with its hint stands above the lines.
+    QPushButton* copy = panel->findChild<QPushButton*>();
+    const auto inView = [&scroller](const QWidget* widget, int y) {
+        return widget->mapTo(scroller.viewport(), QPoint(0, y)).y() < scroller.viewport()->height();
+    };
+    QTRY_VERIFY(inView(panel, panel->height() - 1));
+    QVERIFY(inView(copy, copy->height() / 2));
+    QVERIFY(panel->findChild<QLabel*>()->geometry().bottom() < box->geometry().top());
 }
 
 TARVEL_WIDGETS_TEST_MAIN(TestFailureView)

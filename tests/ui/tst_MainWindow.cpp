@@ -7,6 +7,7 @@
 #include "downloads/Paths.h"
 #include "ui/HeroView.h"
 #include "ui/MainWindow.h"
+#include "ui/PlayArea.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -108,7 +109,10 @@ private slots:
     void scrollsOnlyWhenTheContentIsHigher();
     void iconsAreSizedInLogicalPixels();
     void playHasTheFocusAndSpacePlays();
-    void spaceStopsTheGameItStarted();
+    void eachKeyPlaysAndStops_data();
+    void eachKeyPlaysAndStops();
+    void theFocusFollowsTheMainButton();
+    void cancelHandsTheFocusBackToPlay();
     void tabReachesEveryButton_data();
     void tabReachesEveryButton();
     void everyQuitAsksTheModel_data();
@@ -241,19 +245,67 @@ void TestMainWindow::playHasTheFocusAndSpacePlays()
     QTRY_VERIFY(open.model->state().is(AppState::Kind::downloading));
 }
 
-void TestMainWindow::spaceStopsTheGameItStarted()
+void TestMainWindow::eachKeyPlaysAndStops_data()
 {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers();
+    QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
+void TestMainWindow::eachKeyPlaysAndStops()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     layOut(Busy::game);
     OpenWindow open;
     QVERIFY(QTest::qWaitForWindowActive(open.window.get()));
-    QTest::keyClick(open.button("playButton"), Qt::Key_Space);
+    QTest::keyClick(open.button("playButton"), Qt::Key(key), modifiers);
     QTRY_VERIFY(open.model->state().is(AppState::Kind::starting));
     // Stop took Play's place and its focus.
     QCOMPARE(QApplication::focusWidget(), open.button("stopButton"));
-    QTest::keyClick(open.button("stopButton"), Qt::Key_Space);
+    // A second press straight after, as from a double press on Play, was meant for Play: the game goes on.
+    QTest::keyClick(open.button("stopButton"), Qt::Key(key), modifiers);
+    QVERIFY(!open.model->runner().userStopped());
+    QTest::qWait(int(PlayArea::stopGuard.count()) + 100);
+    QTest::keyClick(open.button("stopButton"), Qt::Key(key), modifiers);
     QVERIFY(open.model->runner().userStopped());
     QTRY_VERIFY_WITH_TIMEOUT(!open.model->workHeld(), 5000);
     QCOMPARE(open.model->state(), AppState::ready());
+    QCOMPARE(QApplication::focusWidget(), open.button("playButton"));
+}
+
+void TestMainWindow::theFocusFollowsTheMainButton()
+{
+    TestFiles::clearLauncherFolder();
+    OpenWindow open;
+    open.server.serveGame(GameServer::game("play stay\n"));
+    open.server.serveEngine();
+    QVERIFY(QTest::qWaitForWindowActive(open.window.get()));
+    QTest::keyClick(open.button("playButton"), Qt::Key_Space);
+    // Play is disabled while the game and the engine download and the import runs: Cancel has the focus.
+    QTRY_VERIFY(open.model->state().is(AppState::Kind::downloading));
+    QCOMPARE(QApplication::focusWidget(), open.button("cancelButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(open.model->state().is(AppState::Kind::starting), 20000);
+    QCOMPARE(QApplication::focusWidget(), open.button("stopButton"));
+    // Moved by the user, the focus stays where it was put.
+    open.button("showLogButton")->setFocus(Qt::TabFocusReason);
+    open.model->runner().stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!open.model->workHeld(), 5000);
+    QCOMPARE(QApplication::focusWidget(), open.button("showLogButton"));
+}
+
+void TestMainWindow::cancelHandsTheFocusBackToPlay()
+{
+    TestFiles::clearLauncherFolder();
+    OpenWindow open;
+    QVERIFY(QTest::qWaitForWindowActive(open.window.get()));
+    QVERIFY(startWork(open, Busy::download));
+    QCOMPARE(QApplication::focusWidget(), open.button("cancelButton"));
+    QTest::keyClick(open.button("cancelButton"), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!open.model->workHeld(), 5000);
+    QCOMPARE(open.model->state(), AppState::notDownloaded());
     QCOMPARE(QApplication::focusWidget(), open.button("playButton"));
 }
 

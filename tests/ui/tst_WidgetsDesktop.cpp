@@ -1,4 +1,8 @@
+#include "GameServer.h"
+#include "TestFiles.h"
 #include "TestMain.h"
+#include "core/AppModel.h"
+#include "downloads/Paths.h"
 #include "ui/WidgetsDesktop.h"
 
 #include <QApplication>
@@ -6,7 +10,9 @@
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDesktopServices>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -55,6 +61,8 @@ private slots:
     void showsTheItemInTheFileManager();
     void opensTheParentFolderWhenTheFileManagerFails_data();
     void opensTheParentFolderWhenTheFileManagerFails();
+    void returnNeverDestroys_data();
+    void returnNeverDestroys();
 
 private:
     QString startPrivateBus(const QString& daemon);
@@ -181,6 +189,58 @@ void TestWidgetsDesktop::opensTheParentFolderWhenTheFileManagerFails()
     QTRY_VERIFY_WITH_TIMEOUT(!m_openedFolders.isEmpty(), 15000);
     QCOMPARE(m_openedFolders, QStringList { "/home/Zoë Müller/.local/share/godot/app_userdata" });
     QCOMPARE(m_fileManager.shownUris.size(), offered ? 1 : 0);
+}
+
+void TestWidgetsDesktop::returnNeverDestroys_data()
+{
+    QTest::addColumn<bool>("removing");
+    QTest::addColumn<QString>("defaultButton");
+    QTest::addColumn<QStringList>("destructive");
+    QTest::newRow("remove everything: Return cancels") << true << "Cancel" << QStringList { "Remove" };
+    QTest::newRow("quit while downloading: Return quits") << false << "Quit" << QStringList {};
+}
+
+void TestWidgetsDesktop::returnNeverDestroys()
+{
+    QFETCH(bool, removing);
+    QFETCH(QString, defaultButton);
+    QFETCH(QStringList, destructive);
+    TestFiles::clearLauncherFolder();
+    TestFiles::write(Paths::root() + "/kept.txt", "still here");
+    GameServer server;
+    server.http().serve(GameServer::gamePath, { .body = QByteArray(400000, 'z'), .bytesPerSecond = 20000 });
+    AppModel model(m_desktop, server.codeHost());
+    if (!removing) {
+        model.play();
+        QTRY_VERIFY(model.state().is(AppState::Kind::downloading));
+    }
+    // The alert waits in its own loop; it is looked at, and answered with Return, from there.
+    QString shownDefault;
+    QStringList shownDestructive;
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, this, [&] {
+        auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!alert)
+            return;
+        answering.stop();
+        shownDefault = alert->defaultButton()->text();
+        for (QAbstractButton* button : alert->buttons())
+            if (alert->buttonRole(button) == QMessageBox::DestructiveRole)
+                shownDestructive.append(button->text());
+        QTest::keyClick(alert, Qt::Key_Return);
+    });
+    answering.start(10);
+
+    if (removing) {
+        model.removeEverything();
+        QVERIFY(QFile::exists(Paths::root() + "/kept.txt"));
+    } else {
+        QVERIFY(model.confirmQuit());
+    }
+    QCOMPARE(shownDefault, defaultButton);
+    QCOMPARE(shownDestructive, destructive);
+    model.cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(!model.workHeld(), 5000);
 }
 
 TARVEL_WIDGETS_TEST_MAIN(TestWidgetsDesktop)
