@@ -119,5 +119,5 @@ void PlayArea::stopUnlessJustShown()
     // A double press on Play would otherwise stop the game it started.
     if (m_sinceStopShown.isValid() && !m_sinceStopShown.hasExpired(stopGuard.count()))
         return;
-    m_model.runner().stop();
+    m_model.stopGame();
 }
