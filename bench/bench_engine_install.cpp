@@ -4,11 +4,11 @@
 
 #include "BenchFigures.h"
 #include "HttpTestServer.h"
+#include "base/Cancelled.h"
+#include "base/PlatformError.h"
+#include "base/SetupError.h"
 #include "downloads/CodeHost.h"
 #include "engine/EngineManager.h"
-#include "processes/Cancelled.h"
-#include "processes/PlatformError.h"
-#include "processes/SetupError.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

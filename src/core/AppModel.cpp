@@ -1,9 +1,9 @@
 #include "core/AppModel.h"
+#include "base/LauncherFolder.h"
 
 #include "core/SavesFolder.h"
 #include "core/SettingsStore.h"
 #include "downloads/FileSystem.h"
-#include "downloads/Paths.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ void AppModel::loadSettings()
 void AppModel::loadCachedInfo()
 {
     // A larger file, or anything but a regular file, counts as a description that cannot be decoded.
-    const auto bytes = FileSystem::readRegular(Paths::root() + QStringLiteral("/info.json"), largestCachedInfo);
+    const auto bytes = FileSystem::readRegular(LauncherFolder::infoJson(), largestCachedInfo);
     if (bytes) {
         if (auto cached = ProjectInfo::fromJson(*bytes))
             m_info = std::move(*cached);

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "base/Callbacks.h"
+#include "base/HostPlatform.h"
 #include "core/AppState.h"
 #include "core/FailureReport.h"
 #include "core/ProgressText.h"
 #include "core/ResolutionChoice.h"
 #include "downloads/CodeHost.h"
-#include "downloads/HostPlatform.h"
 #include "downloads/RepoDownloader.h"
 #include "engine/EngineManager.h"
 #include "engine/EngineSpec.h"
-#include "processes/Callbacks.h"
 #include "processes/GameRunner.h"
 #include "processes/LogStore.h"
 #include "project/ProjectInfo.h"

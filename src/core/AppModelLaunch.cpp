@@ -1,9 +1,9 @@
+#include "base/LauncherFolder.h"
 #include "core/AppModel.h"
 
+#include "base/PlatformError.h"
 #include "core/Desktop.h"
 #include "downloads/FileSystem.h"
-#include "downloads/Paths.h"
-#include "processes/PlatformError.h"
 
 #include <QCoroTimer>
 #include <QDir>
@@ -123,9 +123,9 @@ QString AppModel::plainHint(const QStringList& lines, const HostPlatform& platfo
 
 void AppModel::clearMarkers()
 {
-    const QDir root(Paths::root());
+    const QDir root(LauncherFolder::root());
     for (const QString& name :
-         root.entryList({ QStringLiteral("imported-*") },
+         root.entryList({ LauncherFolder::importMarkerPattern() },
                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::CaseSensitive))
         FileSystem::removeTree(root.filePath(name));
 }

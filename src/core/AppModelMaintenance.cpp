@@ -1,9 +1,10 @@
+#include "base/LauncherFolder.h"
 #include "core/AppModel.h"
 
+#include "base/ByteCount.h"
+#include "base/Paths.h"
 #include "core/Desktop.h"
-#include "downloads/ByteCount.h"
 #include "downloads/FileSystem.h"
-#include "downloads/Paths.h"
 
 #include <QFileInfo>
 
@@ -26,12 +27,12 @@ bool AppModel::busy() const
 
 void AppModel::updateGame()
 {
-    setUpAgainWithout({ QStringLiteral("Game") });
+    setUpAgainWithout({ LauncherFolder::game() });
 }
 
 void AppModel::reinstall()
 {
-    setUpAgainWithout({ QStringLiteral("Game"), QStringLiteral("Engine") });
+    setUpAgainWithout({ LauncherFolder::game(), LauncherFolder::engines() });
 }
 
 void AppModel::setUpAgainWithout(const QStringList& folders)
@@ -39,7 +40,7 @@ void AppModel::setUpAgainWithout(const QStringList& folders)
     if (busy())
         return;
     for (const QString& folder : folders)
-        FileSystem::removeTree(Paths::root() + '/' + folder);
+        FileSystem::removeTree(folder);
     clearMarkers();
     m_projectURL.reset();
     startWork(false);
@@ -50,7 +51,7 @@ namespace {
 // Where the launcher's data really is: a launcher folder moved to another disk may be left behind as a link to it.
 QString launcherData()
 {
-    const QString root = Paths::root();
+    const QString root = LauncherFolder::root();
     const QString target = FileSystem::isLink(root) ? QFileInfo(root).canonicalFilePath() : QString();
     return target.isEmpty() ? root : target;
 }
@@ -73,7 +74,7 @@ void AppModel::removeEverything()
     if (answer != 0)
         return;
     FileSystem::removeContents(data);
-    FileSystem::removeTree(Paths::root());
+    FileSystem::removeTree(LauncherFolder::root());
     setInfo(ProjectInfo::placeholder());
     setFailure(std::nullopt);
     m_log.setLines({});
@@ -82,7 +83,7 @@ void AppModel::removeEverything()
 
 void AppModel::revealInFinder()
 {
-    const QString root = Paths::root();
+    const QString root = LauncherFolder::root();
     if (FileSystem::occupied(root))
         m_desktop.revealInFileBrowser(root);
     else

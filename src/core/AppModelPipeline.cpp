@@ -1,11 +1,11 @@
+#include "base/LauncherFolder.h"
 #include "core/AppModel.h"
 
+#include "base/Cancelled.h"
+#include "base/PlatformError.h"
+#include "base/SetupError.h"
 #include "core/StatusBox.h"
 #include "downloads/AddonPath.h"
-#include "downloads/Paths.h"
-#include "processes/Cancelled.h"
-#include "processes/PlatformError.h"
-#include "processes/SetupError.h"
 #include "project/ProjectInspector.h"
 
 #include <QCoroTimer>
@@ -20,12 +20,12 @@ const QString stepPrefix2 = QStringLiteral("Step 2 of 3 · ");
 
 QString gameFolder()
 {
-    return Paths::root() + QStringLiteral("/Game");
+    return LauncherFolder::game();
 }
 
 QString markerFor(const EngineSpec& spec)
 {
-    return Paths::root() + QStringLiteral("/imported-") + spec.folderName() + QStringLiteral(".txt");
+    return LauncherFolder::importMarker(spec.folderName());
 }
 
 // Written whole or not at all, so a launcher killed meanwhile never leaves half a file that the next start reads.
@@ -59,10 +59,9 @@ bool addonMissing(const ProjectInfo& info)
 // only what is empty.
 void removeEmptyLauncherFolders()
 {
-    const QString root = Paths::root();
-    for (const QString& folder : { QStringLiteral("/Downloads"), QStringLiteral("/Engine"), QStringLiteral("/Game") })
-        QDir().rmdir(root + folder);
-    QDir().rmdir(root);
+    for (const QString& folder : { LauncherFolder::downloads(), LauncherFolder::engines(), LauncherFolder::game() })
+        QDir().rmdir(folder);
+    QDir().rmdir(LauncherFolder::root());
 }
 
 QString descriptionOf(const std::exception_ptr& error)
@@ -206,7 +205,7 @@ QCoro::Task<> AppModel::addonStep(QString project, ProjectInfo info)
 void AppModel::cacheInfo(const ProjectInfo& info)
 {
     setInfo(info);
-    writeAtomically(Paths::root() + QStringLiteral("/info.json"), info.toJson());
+    writeAtomically(LauncherFolder::infoJson(), info.toJson());
 }
 
 // Without a cached description (info.json missing or unreadable) the placeholder's engine would be chosen, which

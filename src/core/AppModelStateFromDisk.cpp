@@ -1,13 +1,13 @@
+#include "base/LauncherFolder.h"
 #include "core/AppModel.h"
 
-#include "downloads/Paths.h"
+#include "base/SetupError.h"
 #include "engine/EngineManager.h"
-#include "processes/SetupError.h"
 #include "project/ProjectInspector.h"
 
 void AppModel::refreshState()
 {
-    m_projectURL = ProjectInspector::findProject(Paths::root() + QStringLiteral("/Game"));
+    m_projectURL = ProjectInspector::findProject(LauncherFolder::game());
     if (m_projectURL)
         adoptIfNothingCached(*m_projectURL);
     const bool playable = m_projectURL && engineInstalledFor(m_info);

@@ -1,6 +1,6 @@
 #include "core/ProgressText.h"
 
-#include "downloads/ByteCount.h"
+#include "base/ByteCount.h"
 
 #include <cmath>
 

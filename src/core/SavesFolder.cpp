@@ -1,6 +1,6 @@
 #include "core/SavesFolder.h"
 
-#include "downloads/Paths.h"
+#include "base/Paths.h"
 
 #include <QDir>
 

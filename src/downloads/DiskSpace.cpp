@@ -1,9 +1,9 @@
 #include "downloads/DiskSpace.h"
+#include "base/LauncherFolder.h"
 
-#include "downloads/ByteCount.h"
+#include "base/ByteCount.h"
+#include "base/SetupError.h"
 #include "downloads/FileSystem.h"
-#include "downloads/Paths.h"
-#include "processes/SetupError.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +23,7 @@ bool isWithin(const QString& path, const QString& folder)
 // The folder the user knows: the launcher folder for anything inside it, with the home folder as "~".
 QString shownFolder(const QString& path)
 {
-    const QString root = Paths::root();
+    const QString root = LauncherFolder::root();
     const QString folder = isWithin(QDir::cleanPath(path), root) ? root : QDir::cleanPath(path);
     const QString home = QDir::cleanPath(QDir::homePath());
     return isWithin(folder, home) ? QStringLiteral("~") + folder.mid(home.size()) : folder;

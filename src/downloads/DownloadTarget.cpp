@@ -1,7 +1,7 @@
 #include "downloads/DownloadTarget.h"
+#include "base/LauncherFolder.h"
 
 #include "downloads/FileSystem.h"
-#include "downloads/Paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -33,5 +33,5 @@ DownloadTarget::~DownloadTarget()
 
 QString DownloadTarget::folder()
 {
-    return Paths::root() + QStringLiteral("/Downloads");
+    return LauncherFolder::downloads();
 }

@@ -1,5 +1,7 @@
 #include "downloads/FileDownloader.h"
 
+#include "base/PlatformError.h"
+#include "base/SetupError.h"
 #include "downloads/ContentRange.h"
 #include "downloads/DiskSpace.h"
 #include "downloads/DownloadTimings.h"
@@ -7,8 +9,6 @@
 #include "downloads/NetworkFailure.h"
 #include "downloads/PartialDownload.h"
 #include "downloads/StallWatch.h"
-#include "processes/PlatformError.h"
-#include "processes/SetupError.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroTimer>

@@ -1,6 +1,6 @@
 #include "downloads/FileSystem.h"
 
-#include "processes/PlatformError.h"
+#include "base/PlatformError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processes/SetupError.h"
+#include "base/SetupError.h"
 
 // A final HTTP status that is not the file, with the sentence the user reads; the status tells whether a retry may
 // mend it.

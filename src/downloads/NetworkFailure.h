@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processes/PlatformError.h"
+#include "base/PlatformError.h"
 
 #include <QNetworkProxy>
 #include <QNetworkReply>

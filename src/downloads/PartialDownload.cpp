@@ -1,7 +1,7 @@
 #include "downloads/PartialDownload.h"
 
+#include "base/PlatformError.h"
 #include "downloads/FileSystem.h"
-#include "processes/PlatformError.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>

@@ -1,12 +1,12 @@
 #include "downloads/RepoDownloader.h"
+#include "base/LauncherFolder.h"
 
+#include "base/Cancelled.h"
+#include "base/SetupError.h"
 #include "downloads/AddonPath.h"
 #include "downloads/DownloadTarget.h"
-#include "downloads/Paths.h"
 #include "downloads/StagingFolder.h"
 #include "downloads/Tools.h"
-#include "processes/Cancelled.h"
-#include "processes/SetupError.h"
 #include "project/ProjectInspector.h"
 
 #include <QDir>
@@ -47,7 +47,7 @@ QCoro::Task<QString> RepoDownloader::installGame(ProgressCallback progress)
     if (m_cancelRequested)
         throw Cancelled();
 
-    const QString game = Paths::root() + QStringLiteral("/Game");
+    const QString game = LauncherFolder::game();
     Tools::checkComplete(archive.path());
     StagingFolder staging(game);
     co_await Tools::unzip(archive.path(), staging.path());

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/Callbacks.h"
 #include "downloads/CodeHost.h"
 #include "downloads/FileDownloader.h"
-#include "processes/Callbacks.h"
 #include "project/ProjectInfo.h"
 
 #include <QCoroTask>

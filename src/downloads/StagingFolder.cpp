@@ -1,7 +1,7 @@
 #include "downloads/StagingFolder.h"
 
+#include "base/PlatformError.h"
 #include "downloads/FileSystem.h"
-#include "processes/PlatformError.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "downloads/Tools.h"
 
+#include "base/PlatformError.h"
+#include "base/SetupError.h"
 #include "downloads/DiskSpace.h"
 #include "downloads/FileSystem.h"
 #include "downloads/ZipDirectory.h"
 #include "processes/ManagedProcess.h"
-#include "processes/PlatformError.h"
-#include "processes/SetupError.h"
 
 #include <QFile>
 #include <QFileInfo>

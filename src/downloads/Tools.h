@@ -1,6 +1,6 @@
 #pragma once
 
-#include "downloads/HostPlatform.h"
+#include "base/HostPlatform.h"
 
 #include <QCoroTask>
 #include <QList>

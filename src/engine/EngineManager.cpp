@@ -1,14 +1,14 @@
 #include "engine/EngineManager.h"
 
+#include "base/Cancelled.h"
+#include "base/PlatformError.h"
+#include "base/SetupError.h"
 #include "downloads/DownloadTarget.h"
 #include "downloads/FileSystem.h"
 #include "downloads/StagingFolder.h"
 #include "downloads/Tools.h"
 #include "engine/ChecksumList.h"
-#include "processes/Cancelled.h"
 #include "processes/ManagedProcess.h"
-#include "processes/PlatformError.h"
-#include "processes/SetupError.h"
 
 #include <QCoroFuture>
 #include <QDir>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/Callbacks.h"
+#include "base/HostPlatform.h"
 #include "downloads/CodeHost.h"
 #include "downloads/FileDownloader.h"
-#include "downloads/HostPlatform.h"
 #include "engine/EngineSpec.h"
-#include "processes/Callbacks.h"
 #include "project/ProjectInfo.h"
 
 #include <QByteArray>

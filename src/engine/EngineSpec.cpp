@@ -1,7 +1,7 @@
 #include "engine/EngineSpec.h"
+#include "base/LauncherFolder.h"
 
-#include "downloads/Paths.h"
-#include "processes/SetupError.h"
+#include "base/SetupError.h"
 #include "project/ProjectInfo.h"
 
 namespace {
@@ -40,5 +40,5 @@ QString EngineSpec::folderName() const
 
 QString EngineSpec::folder() const
 {
-    return Paths::root() + QStringLiteral("/Engine/") + folderName();
+    return LauncherFolder::engine(folderName());
 }

@@ -1,7 +1,7 @@
 #include "processes/ManagedProcess.h"
 
+#include "base/PlatformError.h"
 #include "processes/LineLimit.h"
-#include "processes/PlatformError.h"
 
 #include <QCoroSignal>
 #include <QProcess>

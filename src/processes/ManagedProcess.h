@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processes/Callbacks.h"
+#include "base/Callbacks.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,6 +1,6 @@
 #include "ui/ContentView.h"
 
-#include "downloads/HostPlatform.h"
+#include "base/HostPlatform.h"
 #include "ui/AboutView.h"
 #include "ui/ControlsBox.h"
 #include "ui/FailureView.h"

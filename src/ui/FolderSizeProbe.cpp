@@ -1,6 +1,7 @@
 #include "ui/FolderSizeProbe.h"
+#include "base/LauncherFolder.h"
 
-#include "downloads/Paths.h"
+#include "base/Paths.h"
 
 #include <QtConcurrent>
 
@@ -29,7 +30,7 @@ void FolderSizeProbe::start()
     m_walking = true;
     m_sinceStart.start();
     // The folder is worked out here, on the main thread; the walk gets its own copy of the path.
-    m_walk.setFuture(QtConcurrent::run(&Paths::folderSize, Paths::root()));
+    m_walk.setFuture(QtConcurrent::run(&Paths::folderSize, LauncherFolder::root()));
 }
 
 void FolderSizeProbe::finish()

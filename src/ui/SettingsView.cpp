@@ -1,8 +1,8 @@
 #include "ui/SettingsView.h"
 
+#include "base/ByteCount.h"
+#include "base/HostPlatform.h"
 #include "core/AppModel.h"
-#include "downloads/ByteCount.h"
-#include "downloads/HostPlatform.h"
 #include "ui/FolderSizeProbe.h"
 #include "ui/SheetParts.h"
 #include "ui/TextStyle.h"

@@ -2,11 +2,11 @@
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "base/LauncherFolder.h"
 #include "core/AppModel.h"
 #include "core/SavesFolder.h"
 #include "core/SettingsStore.h"
 #include "core/StatusBox.h"
-#include "downloads/Paths.h"
 #include "engine/EngineManager.h"
 
 #include <QDir>
@@ -26,7 +26,7 @@ QSettings store()
 
 QString infoJsonPath()
 {
-    return Paths::root() + "/info.json";
+    return LauncherFolder::root() + "/info.json";
 }
 
 QByteArray projectNeeding(const QByteArray& version)
@@ -37,7 +37,7 @@ QByteArray projectNeeding(const QByteArray& version)
 
 void installProject(const QByteArray& projectFile = projectNeeding("4.3"))
 {
-    TestFiles::write(Paths::root() + "/Game/godot-tarvel-main/project.godot", projectFile);
+    TestFiles::write(LauncherFolder::root() + "/Game/godot-tarvel-main/project.godot", projectFile);
 }
 
 void installEngine(const EngineSpec& spec)
@@ -217,7 +217,7 @@ void TestAppModel::startsWithCachedDescriptionOrPlaceholder()
     QFETCH(QString, kind);
     QFETCH(QByteArray, content);
     QFETCH(QString, expectedName);
-    QDir().mkpath(Paths::root());
+    QDir().mkpath(LauncherFolder::root());
     if (kind == "file")
         TestFiles::write(infoJsonPath(), content);
     else if (kind == "folder")
@@ -395,7 +395,7 @@ void TestAppModel::refreshForgetsADeletedGame()
     QCOMPARE(model.state(), AppState::ready());
     model.progressHandler()(1, 2, 1);
     QSignalSpy stateChanged(&model, &AppModel::stateChanged);
-    QDir(Paths::root() + "/Game").removeRecursively();
+    QDir(LauncherFolder::root() + "/Game").removeRecursively();
     model.refreshState();
     QCOMPARE(model.state(), AppState::notDownloaded());
     QCOMPARE(stateChanged.count(), 1);

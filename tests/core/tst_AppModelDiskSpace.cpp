@@ -8,11 +8,11 @@
 #include "SmallDisk.h"
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "base/ByteCount.h"
+#include "base/LauncherFolder.h"
 #include "core/AppModel.h"
-#include "downloads/ByteCount.h"
 #include "downloads/DiskSpace.h"
 #include "downloads/DownloadTarget.h"
-#include "downloads/Paths.h"
 #include "downloads/ZipDirectory.h"
 
 #include <QDir>
@@ -28,7 +28,7 @@ const QByteArray stayingGame = "play stay\n";
 
 QString launcherFolderShown()
 {
-    return "~" + Paths::root().mid(QDir::homePath().size());
+    return "~" + LauncherFolder::root().mid(QDir::homePath().size());
 }
 
 QStringList entriesOf(const QString& folder)
@@ -51,7 +51,7 @@ private slots:
 
 private:
     // Puts the launcher folder on a disk of that size; the test skips where it cannot.
-    void mountLauncherFolder(qint64 bytes) { m_disk = std::make_unique<SmallDisk>(Paths::root(), bytes); }
+    void mountLauncherFolder(qint64 bytes) { m_disk = std::make_unique<SmallDisk>(LauncherFolder::root(), bytes); }
     // Plays until the failure, and checks that the engine step left nothing of its own behind.
     QString failedPlay();
     void launcherStillStarts();
@@ -88,7 +88,7 @@ QString TestAppModelDiskSpace::failedPlay()
 void TestAppModelDiskSpace::launcherStillStarts()
 {
     QVERIFY(!QFileInfo::exists(DownloadTarget::folder()));
-    QCOMPARE(entriesOf(Paths::root() + "/Engine").filter(QRegularExpression("^\\.")), QStringList());
+    QCOMPARE(entriesOf(LauncherFolder::root() + "/Engine").filter(QRegularExpression("^\\.")), QStringList());
     QCOMPARE(EngineManager::binary(EngineSpec(GameServer::release)), std::nullopt);
     // The game's step had room and stays; the next start reads it from the small disk.
     AppModel next(m_desktop, m_server->codeHost());
@@ -109,7 +109,7 @@ void TestAppModelDiskSpace::engineLargerThanTheFreeSpace()
     // Nothing of the engine was written, so the room now is the room then.
     QCOMPARE(failure,
              "Not enough free disk space: " + ByteCount::format(archive.size()) + " needed, "
-                 + ByteCount::format(DiskSpace::freeBytes(Paths::root()).value()) + " free on the disk of "
+                 + ByteCount::format(DiskSpace::freeBytes(LauncherFolder::root()).value()) + " free on the disk of "
                  + launcherFolderShown() + ".");
     launcherStillStarts();
 }
@@ -126,7 +126,7 @@ void TestAppModelDiskSpace::engineDownloadThatFillsTheDisk()
     const QString failure = failedPlay();
     QVERIFY2(failure.startsWith("Not enough free disk space: more than "), qPrintable(failure));
     // What the download wrote is gone again.
-    QVERIFY2(failure.endsWith(" needed, " + ByteCount::format(DiskSpace::freeBytes(Paths::root()).value())
+    QVERIFY2(failure.endsWith(" needed, " + ByteCount::format(DiskSpace::freeBytes(LauncherFolder::root()).value())
                               + " free on the disk of " + launcherFolderShown() + "."),
              qPrintable(failure));
     launcherStillStarts();

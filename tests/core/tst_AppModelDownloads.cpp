@@ -7,10 +7,10 @@
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 #include "TestHome.h"
+#include "base/ByteCount.h"
+#include "base/LauncherFolder.h"
 #include "core/AppModel.h"
-#include "downloads/ByteCount.h"
 #include "downloads/DownloadTarget.h"
-#include "downloads/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -108,7 +108,7 @@ GameVersion gameVersion(const QByteArray& readme)
 Archives::Files installedGame()
 {
     Archives::Files files;
-    const Archives::Files below = TestFiles::filesBelow(Paths::root() + "/Game/godot-tarvel-main");
+    const Archives::Files below = TestFiles::filesBelow(LauncherFolder::root() + "/Game/godot-tarvel-main");
     for (auto file = below.cbegin(); file != below.cend(); ++file)
         if (!file.key().startsWith("standin-"))
             files.insert(file.key(), file.value());

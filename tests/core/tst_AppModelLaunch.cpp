@@ -3,9 +3,9 @@
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "base/LauncherFolder.h"
 #include "core/AppModel.h"
 #include "core/SettingsStore.h"
-#include "downloads/Paths.h"
 #include "engine/EngineSpec.h"
 #include "processes/StopTimings.h"
 
@@ -24,7 +24,7 @@ const CodeHost closedPort { "http", "127.0.0.1:1" };
 
 QString projectFolder()
 {
-    return Paths::root() + "/Game/godot-tarvel-main";
+    return LauncherFolder::root() + "/Game/godot-tarvel-main";
 }
 
 QString engineProgram()

@@ -4,10 +4,11 @@
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "base/ByteCount.h"
+#include "base/LauncherFolder.h"
+#include "base/Paths.h"
 #include "core/AppModel.h"
 #include "core/SettingsStore.h"
-#include "downloads/ByteCount.h"
-#include "downloads/Paths.h"
 #include "engine/EngineSpec.h"
 
 #include <QDir>
@@ -24,17 +25,17 @@ const QStringList quitButtons { "Quit", "Keep open" };
 
 QString projectFolder()
 {
-    return Paths::root() + "/Game/godot-tarvel-main";
+    return LauncherFolder::root() + "/Game/godot-tarvel-main";
 }
 
 QString installedMarker()
 {
-    return Paths::root() + "/imported-" + GameServer::release + ".txt";
+    return LauncherFolder::root() + "/imported-" + GameServer::release + ".txt";
 }
 
 QString infoJson()
 {
-    return Paths::root() + "/info.json";
+    return LauncherFolder::root() + "/info.json";
 }
 
 bool onDisk(const QString& path)
@@ -44,7 +45,8 @@ bool onDisk(const QString& path)
 
 QStringList markers()
 {
-    return QDir(Paths::root()).entryList({ "imported-*" }, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return QDir(LauncherFolder::root())
+        .entryList({ "imported-*" }, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 QString removeText(const QString& size)
@@ -75,7 +77,7 @@ struct Observed
 
     static Observed of(AppModel& model)
     {
-        return { TestFiles::filesBelow(Paths::root()),
+        return { TestFiles::filesBelow(LauncherFolder::root()),
                  model.state(),
                  model.stepText(),
                  model.progress(),
@@ -99,7 +101,7 @@ struct BusyModel
                             { .body = QByteArray(100000, '#'), .bytesPerSecond = 1000 });
         GameServer::installOnDisk("import stay\nplay stay\n");
         if (phase == "downloading")
-            QDir(Paths::root() + "/Engine").removeRecursively();
+            QDir(LauncherFolder::root() + "/Engine").removeRecursively();
         if (phase == "setting up")
             QFile::remove(installedMarker());
         model = std::make_unique<AppModel>(desktop, server.codeHost());
@@ -301,7 +303,7 @@ void TestAppModelMaintenance::downloadsAgainKeepingTheSaves()
     TestFiles::write(projectFolder() + "/stale.txt", "old build\n");
     const QString engineFolder = EngineSpec(GameServer::release).folder();
     TestFiles::write(engineFolder + "/stale-engine.txt");
-    TestFiles::write(Paths::root() + "/imported-4.2-stable.txt", "ok");
+    TestFiles::write(LauncherFolder::root() + "/imported-4.2-stable.txt", "ok");
     ProjectInfo older = ProjectInfo::placeholder();
     older.tagline = "An older build.";
     TestFiles::write(infoJson(), older.toJson());
@@ -317,7 +319,7 @@ void TestAppModelMaintenance::downloadsAgainKeepingTheSaves()
         model.updateGame();
 
     // Deleted at once; the description and the saves stay until the new download rewrites the one.
-    QVERIFY(!onDisk(Paths::root() + "/Game"));
+    QVERIFY(!onDisk(LauncherFolder::root() + "/Game"));
     QCOMPARE(markers(), QStringList());
     QCOMPARE(onDisk(engineFolder + "/stale-engine.txt"), !engineToo);
     QCOMPARE(TestFiles::contentOf(infoJson()), older.toJson());
@@ -351,9 +353,9 @@ void TestAppModelMaintenance::removeDeletesOnlyTheLauncherFolder()
     const QString outside = QDir::homePath() + "/outside";
     TestFiles::write(outside + "/keep.txt", "mine\n");
     TestFiles::write(outside + "/sub/deep.txt", "mine too\n");
-    QVERIFY(QFile::link(outside, Paths::root() + "/Game/link-to-folder"));
+    QVERIFY(QFile::link(outside, LauncherFolder::root() + "/Game/link-to-folder"));
     QVERIFY(QFile::link(outside + "/keep.txt", projectFolder() + "/link-to-file"));
-    QVERIFY(QFile::link(QDir::homePath() + "/missing", Paths::root() + "/Engine/dangling"));
+    QVERIFY(QFile::link(QDir::homePath() + "/missing", LauncherFolder::root() + "/Engine/dangling"));
     const QMap<QString, QByteArray> outsideFiles = TestFiles::filesBelow(outside);
 
     AppModel model(m_desktop, closedPort);
@@ -364,7 +366,7 @@ void TestAppModelMaintenance::removeDeletesOnlyTheLauncherFolder()
     TestFiles::write(save, "progress\n");
     endWithAFailure(model);
     QVERIFY(!model.log().lines().isEmpty());
-    const qint64 size = Paths::folderSize(Paths::root());
+    const qint64 size = Paths::folderSize(LauncherFolder::root());
     QVERIFY(size > 0);
 
     QSignalSpy infoChanged(&model, &AppModel::infoChanged);
@@ -376,7 +378,7 @@ void TestAppModelMaintenance::removeDeletesOnlyTheLauncherFolder()
     QCOMPARE(m_desktop.alerts[0].informative, removeText(ByteCount::format(size)));
     QCOMPARE(m_desktop.alerts[0].buttons, removeButtons);
 
-    QVERIFY(!onDisk(Paths::root()));
+    QVERIFY(!onDisk(LauncherFolder::root()));
     QCOMPARE(TestFiles::filesBelow(outside), outsideFiles);
     QCOMPARE(TestFiles::contentOf(save), "progress\n");
     QCOMPARE(model.info(), ProjectInfo::placeholder());
@@ -397,8 +399,8 @@ void TestAppModelMaintenance::removeThroughALinkedLauncherFolderFreesWhatItCount
     GameServer::installOnDisk("play exit 1\n");
     const QString moved = QDir::homePath() + "/other-disk/Tarvel";
     QVERIFY(QDir().mkpath(QFileInfo(moved).path()));
-    QVERIFY(QFile::rename(Paths::root(), moved));
-    QVERIFY(QFile::link(moved, Paths::root()));
+    QVERIFY(QFile::rename(LauncherFolder::root(), moved));
+    QVERIFY(QFile::link(moved, LauncherFolder::root()));
 
     AppModel model(m_desktop, closedPort);
     QCOMPARE(model.state(), AppState::ready());
@@ -409,7 +411,7 @@ void TestAppModelMaintenance::removeThroughALinkedLauncherFolderFreesWhatItCount
     model.removeEverything();
     QCOMPARE(m_desktop.alerts.size(), 1);
     QCOMPARE(m_desktop.alerts[0].informative, removeText(ByteCount::format(size)));
-    QVERIFY(!onDisk(Paths::root()));
+    QVERIFY(!onDisk(LauncherFolder::root()));
     QCOMPARE(QDir(moved).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList());
 }
@@ -443,14 +445,14 @@ void TestAppModelMaintenance::removeWithNothingDownloadedStillAsks()
     const QString save = model.savesFolder() + "/save.dat";
     TestFiles::write(save, "progress\n");
     model.log().append("• An earlier line");
-    QVERIFY(!onDisk(Paths::root()));
+    QVERIFY(!onDisk(LauncherFolder::root()));
     m_desktop.answers.enqueue(0);
     model.removeEverything();
     QCOMPARE(m_desktop.alerts.size(), 1);
     QCOMPARE(m_desktop.alerts[0].message, removeTitle);
     QCOMPARE(m_desktop.alerts[0].informative, removeText("0 bytes"));
     QCOMPARE(m_desktop.alerts[0].buttons, removeButtons);
-    QVERIFY(!onDisk(Paths::root()));
+    QVERIFY(!onDisk(LauncherFolder::root()));
     QCOMPARE(model.state(), AppState::notDownloaded());
     QCOMPARE(model.log().lines(), QStringList());
     QCOMPARE(TestFiles::contentOf(save), "progress\n");
@@ -475,7 +477,7 @@ void TestAppModelMaintenance::revealInFinder()
         GameServer::installOnDisk({});
     AppModel model(m_desktop, closedPort);
     model.revealInFinder();
-    QCOMPARE(m_desktop.revealed, revealed ? QStringList { Paths::root() } : QStringList());
+    QCOMPARE(m_desktop.revealed, revealed ? QStringList { LauncherFolder::root() } : QStringList());
     QCOMPARE(m_desktop.alerts.size(), revealed ? 0 : 1);
     if (!revealed) {
         QCOMPARE(m_desktop.alerts[0].message, "Nothing downloaded yet");
@@ -508,7 +510,7 @@ void TestAppModelMaintenance::revealAfterAFirstDownloadThatEndedEarly()
         model.cancel();
     }
     QVERIFY(PlayRun::settles(model));
-    QVERIFY(!onDisk(Paths::root()));
+    QVERIFY(!onDisk(LauncherFolder::root()));
     model.revealInFinder();
     QCOMPARE(m_desktop.revealed, QStringList());
     QCOMPARE(m_desktop.alerts.size(), 1);

@@ -5,9 +5,9 @@
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "base/LauncherFolder.h"
 #include "core/AppModel.h"
 #include "core/SettingsStore.h"
-#include "downloads/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +20,7 @@ const QByteArray stayingGame = "import print out Importing\nplay print out Hello
 
 QString projectFolder()
 {
-    return Paths::root() + project;
+    return LauncherFolder::root() + project;
 }
 
 QStringList recordedArguments()
@@ -151,8 +151,8 @@ void TestAppModelPipeline::playFromNothingSetsUpAndStartsTheGame()
                             "Checksum (SHA-512) matches the official list.", "• Importing the project (first run)",
                             "• Starting: Godot --path " + projectFolder() + " --windowed --resolution 1280x720",
                             "Hello", "• Game closed normally" }));
-    QCOMPARE(ProjectInfo::fromJson(TestFiles::contentOf(Paths::root() + "/info.json")), model.info());
-    QCOMPARE(TestFiles::contentOf(Paths::root() + "/imported-4.3-stable.txt"), "ok");
+    QCOMPARE(ProjectInfo::fromJson(TestFiles::contentOf(LauncherFolder::root() + "/info.json")), model.info());
+    QCOMPARE(TestFiles::contentOf(LauncherFolder::root() + "/imported-4.3-stable.txt"), "ok");
     QCOMPARE(model.failure(), std::nullopt);
     QCOMPARE(model.stepText(), QString());
 }
@@ -202,7 +202,7 @@ void TestAppModelPipeline::addonsAreFetchedAndTheSecondInspectionCached()
     QCOMPARE(TestFiles::contentOf(projectFolder() + "/addons/dialogue/plugin.cfg"), "[plugin]\n");
     // The first inspection saw no add-on folder yet; the cache holds the second.
     QCOMPARE(model.info().addons, QStringList { "dialogue" });
-    QCOMPARE(ProjectInfo::fromJson(TestFiles::contentOf(Paths::root() + "/info.json"))->addons,
+    QCOMPARE(ProjectInfo::fromJson(TestFiles::contentOf(LauncherFolder::root() + "/info.json"))->addons,
              QStringList { "dialogue" });
     QCOMPARE(model.state(), AppState::ready());
 }
@@ -233,7 +233,7 @@ void TestAppModelPipeline::importThatFailsIsRetriedNextTime()
     QVERIFY(settles(model));
     QVERIFY(launcherLines(model).contains(
         "• Setup finished with exit code 1; Godot will try to import again while starting the game."));
-    QVERIFY(!QFileInfo::exists(Paths::root() + "/imported-4.3-stable.txt"));
+    QVERIFY(!QFileInfo::exists(LauncherFolder::root() + "/imported-4.3-stable.txt"));
     QVERIFY(watch.states.contains(AppState::starting()));
 
     watch.states.clear();
@@ -285,7 +285,7 @@ void TestAppModelPipeline::cancelAtEachStep()
     QCOMPARE(model.failure(), std::nullopt);
     QCOMPARE(TestFiles::downloadFolders(), QStringList());
     if (cancelsTheImport)
-        QVERIFY(!QFileInfo::exists(Paths::root() + "/imported-4.3-stable.txt"));
+        QVERIFY(!QFileInfo::exists(LauncherFolder::root() + "/imported-4.3-stable.txt"));
 
     watch.cancelAt({}, 0);
     playsOnceHealthy(model, gitmodules);
@@ -441,7 +441,7 @@ void TestAppModelPipeline::uncachedGameOnDiskPlaysWithItsOwnEngine()
     for (auto file = files.cbegin(); file != files.cend(); ++file)
         TestFiles::write(projectFolder() + '/' + file.key(), file.value());
     TestFiles::writeExecutable(TestFiles::engineProgram(own), TestFiles::contentOf(TARVEL_STANDIN));
-    TestFiles::write(Paths::root() + "/imported-4.2-stable.txt", "ok");
+    TestFiles::write(LauncherFolder::root() + "/imported-4.2-stable.txt", "ok");
     QCOMPARE(model.info(), ProjectInfo::placeholder());
 
     Watch watch(model);
@@ -450,7 +450,7 @@ void TestAppModelPipeline::uncachedGameOnDiskPlaysWithItsOwnEngine()
     QVERIFY(settles(model));
     QVERIFY2(watch.states.contains(AppState::starting()), qPrintable(launcherLines(model).join('\n')));
     QCOMPARE(model.info().godotVersion, "4.2");
-    QCOMPARE(ProjectInfo::fromJson(TestFiles::contentOf(Paths::root() + "/info.json")), model.info());
+    QCOMPARE(ProjectInfo::fromJson(TestFiles::contentOf(LauncherFolder::root() + "/info.json")), model.info());
     QCOMPARE(m_server->http().requestCount(GameServer::checksumListPath()), 0);
     QCOMPARE(model.state(), AppState::ready());
 }

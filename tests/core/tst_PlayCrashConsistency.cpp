@@ -5,7 +5,7 @@
 #include "Orphans.h"
 #include "TestFiles.h"
 #include "TestMain.h"
-#include "downloads/Paths.h"
+#include "base/LauncherFolder.h"
 #include "engine/EngineSpec.h"
 
 #include <QDir>
@@ -62,7 +62,7 @@ Driven drive(const QString& host, const QString& killAt = {}, int delay = 0)
 Archives::Files filesOfTheGame()
 {
     Archives::Files files;
-    const auto onDisk = TestFiles::filesBelow(Paths::root() + project);
+    const auto onDisk = TestFiles::filesBelow(LauncherFolder::root() + project);
     for (auto file = onDisk.cbegin(); file != onDisk.cend(); ++file)
         if (!writtenByTheEngine(file.key()))
             files.insert(file.key(), file.value());
@@ -142,7 +142,7 @@ void TestPlayCrashConsistency::killedSetupCompletesOnTheNextPlay()
     QCOMPARE(filesOfTheGame(), expected);
     const EngineSpec spec(GameServer::release);
     QCOMPARE(TestFiles::contentOf(TestFiles::engineProgram(spec)), TestFiles::contentOf(TARVEL_STANDIN));
-    QCOMPARE(TestFiles::contentOf(Paths::root() + "/imported-" + spec.folderName() + ".txt"), "ok");
+    QCOMPARE(TestFiles::contentOf(LauncherFolder::root() + "/imported-" + spec.folderName() + ".txt"), "ok");
 }
 
 TARVEL_TEST_MAIN(TestPlayCrashConsistency)

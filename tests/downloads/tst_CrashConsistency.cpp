@@ -8,7 +8,7 @@
 #include "Orphans.h"
 #include "TestFiles.h"
 #include "TestMain.h"
-#include "downloads/Paths.h"
+#include "base/LauncherFolder.h"
 #include "engine/EngineManager.h"
 #include "project/ProjectInspector.h"
 
@@ -261,7 +261,7 @@ bool installedBy(const Run& run)
 QStringList downloadsWrittenSince(const QDateTime& start)
 {
     QStringList written;
-    const QDir downloads(Paths::root() + "/Downloads");
+    const QDir downloads(LauncherFolder::root() + "/Downloads");
     for (const QFileInfo& file : downloads.entryInfoList(QDir::Files | QDir::Hidden))
         if (file.lastModified() >= start || file.birthTime() >= start || file.metadataChangeTime() >= start)
             written.append(file.fileName());
@@ -377,7 +377,7 @@ Installation TestCrashConsistency::game()
     const Archives::Files files = gameFiles();
     const QByteArray archive = zipWithFirst(files, "godot-tarvel-main/project.godot", "main.zip");
     m_server->serve(gamePath, { .body = archive, .bytesPerSecond = throttled(archive) });
-    const QString destination = Paths::root() + "/Game";
+    const QString destination = LauncherFolder::root() + "/Game";
     return { { "game", m_server->host() }, destination, files, [destination] {
                 return ProjectInspector::findProject(destination).has_value();
             } };

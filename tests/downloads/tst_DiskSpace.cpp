@@ -1,7 +1,7 @@
 #include "TestMain.h"
+#include "base/LauncherFolder.h"
+#include "base/SetupError.h"
 #include "downloads/DiskSpace.h"
-#include "downloads/Paths.h"
-#include "processes/SetupError.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +27,7 @@ void TestDiskSpace::sentenceNamesTheFolderTheUserKnows_data()
     QTest::addColumn<bool>("lowerBound");
     QTest::addColumn<QString>("sentence");
     const QString home = QDir::homePath();
-    const QString root = Paths::root();
+    const QString root = LauncherFolder::root();
     QVERIFY(root.startsWith(home + '/'));
     const QString rootShown = "~" + root.mid(home.size());
     const qint64 needed = 1'200'000'000;

@@ -4,7 +4,7 @@
 #include "SmallDisk.h"
 #include "TestFiles.h"
 #include "TestMain.h"
-#include "downloads/ByteCount.h"
+#include "base/ByteCount.h"
 #include "downloads/DiskSpace.h"
 #include "downloads/DownloadTimings.h"
 #include "downloads/FileDownloader.h"

@@ -4,7 +4,7 @@
 #include "Settle.h"
 #include "TestFiles.h"
 #include "TestMain.h"
-#include "downloads/Paths.h"
+#include "base/LauncherFolder.h"
 #include "downloads/RepoDownloader.h"
 #include "project/ProjectInspector.h"
 
@@ -29,7 +29,7 @@ const Archives::Files gameFiles {
 
 QString game()
 {
-    return Paths::root() + "/Game";
+    return LauncherFolder::root() + "/Game";
 }
 
 QByteArray zipOf(const std::function<void(const QString&)>& write)
@@ -134,16 +134,16 @@ QString TestRepoDownloader::fetchSubmodules(const ProjectInfo& info)
 void TestRepoDownloader::installsTheGameInPlaceOfTheOldOne()
 {
     TestFiles::write(game() + "/old-download/stale.txt", "stale");
-    TestFiles::write(Paths::root() + "/info.json", "{}");
+    TestFiles::write(LauncherFolder::root() + "/info.json", "{}");
     const QByteArray archive = gameArchive();
     m_server->serve(gamePath, { .body = archive });
 
     QCOMPARE(installGame(), QString());
     QCOMPARE(TestFiles::filesBelow(game()), prefixed("godot-tarvel-main/", gameFiles));
-    QCOMPARE(TestFiles::contentOf(Paths::root() + "/info.json"), "{}");
+    QCOMPARE(TestFiles::contentOf(LauncherFolder::root() + "/info.json"), "{}");
     QCOMPARE(m_lastReceived, archive.size());
     // Nothing of the staging is left beside the game.
-    QCOMPARE(QDir(Paths::root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(LauncherFolder::root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList { "Game", "info.json" }));
 }
 
@@ -152,7 +152,7 @@ void TestRepoDownloader::linkedGameIsReplacedNotFollowed()
 {
     QTemporaryDir outside;
     TestFiles::write(outside.filePath("elsewhere/project.godot"), "config_version=5\n");
-    QVERIFY(QDir().mkpath(Paths::root()));
+    QVERIFY(QDir().mkpath(LauncherFolder::root()));
     QVERIFY(QFile::link(outside.path(), game()));
     m_server->serve(gamePath, { .body = gameArchive() });
 

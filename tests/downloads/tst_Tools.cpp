@@ -3,7 +3,7 @@
 #include "SmallDisk.h"
 #include "TestFiles.h"
 #include "TestMain.h"
-#include "downloads/ByteCount.h"
+#include "base/ByteCount.h"
 #include "downloads/DiskSpace.h"
 #include "downloads/Tools.h"
 #include "downloads/ZipDirectory.h"

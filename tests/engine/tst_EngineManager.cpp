@@ -4,11 +4,11 @@
 #include "Settle.h"
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "base/LauncherFolder.h"
+#include "base/SetupError.h"
 #include "downloads/DownloadTarget.h"
-#include "downloads/Paths.h"
 #include "engine/ChecksumList.h"
 #include "engine/EngineManager.h"
-#include "processes/SetupError.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -210,8 +210,8 @@ void TestEngineManager::buildFolders()
 {
     QVERIFY_THROWS_EXCEPTION(SetupError, EngineSpec("4.3/../../x-stable"));
     QVERIFY_THROWS_EXCEPTION(SetupError, EngineSpec("4.3"));
-    QCOMPARE(EngineManager::spec(ProjectInfo::placeholder()).folder(), Paths::root() + "/Engine/4.3-stable");
-    QCOMPARE((EngineSpec { "4.3-stable", true }).folder(), Paths::root() + "/Engine/4.3-stable-mono");
+    QCOMPARE(EngineManager::spec(ProjectInfo::placeholder()).folder(), LauncherFolder::root() + "/Engine/4.3-stable");
+    QCOMPARE((EngineSpec { "4.3-stable", true }).folder(), LauncherFolder::root() + "/Engine/4.3-stable-mono");
     QCOMPARE((EngineSpec { "4.3-stable", true }).folderName(), "4.3-stable-mono");
 }
 
@@ -306,7 +306,7 @@ void TestEngineManager::installReplacesALinkedBuild()
     serveRelease(archive);
     QTemporaryDir outside;
     TestFiles::writeExecutable(outside.filePath("precious"), "precious");
-    QVERIFY(QDir().mkpath(Paths::root() + "/Engine"));
+    QVERIFY(QDir().mkpath(LauncherFolder::root() + "/Engine"));
     QVERIFY(QFile::link(outside.path(), EngineSpec(release).folder()));
 
     const Install result = install();
@@ -386,7 +386,7 @@ void TestEngineManager::installsAVerifiedBuild()
                             "Unpacking the engine" }));
     QCOMPARE(result.log, QStringList { "Checksum (SHA-512) matches the official list." });
     QCOMPARE(result.lastReceived, archive.size());
-    QCOMPARE(QDir(Paths::root() + "/Engine").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(LauncherFolder::root() + "/Engine").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList { release });
     QVERIFY(!QFileInfo::exists(DownloadTarget::folder()));
 }
@@ -464,7 +464,7 @@ void TestEngineManager::missingReleaseIsReportedBeforeAnyDownload()
     QCOMPARE(result.error, "SetupError: Godot 4.3-stable was not found on the official download page (status 404).");
     QCOMPARE(m_server->requestCount(releases + zipName()), 0);
     QCOMPARE(result.statuses, QStringList { "Fetching the official checksums" });
-    QVERIFY(!QFileInfo::exists(Paths::root()));
+    QVERIFY(!QFileInfo::exists(LauncherFolder::root()));
 }
 
 // A list past 1 MiB is not the official one, even when it names the archive.

@@ -1,7 +1,7 @@
 #include "GameServer.h"
+#include "base/LauncherFolder.h"
 
 #include "TestFiles.h"
-#include "downloads/Paths.h"
 #include "engine/EngineSpec.h"
 
 #include <QCryptographicHash>
@@ -109,9 +109,9 @@ void GameServer::installOnDisk(const QByteArray& steps)
 {
     const Archives::Files files = game(steps);
     for (auto file = files.cbegin(); file != files.cend(); ++file)
-        TestFiles::write(Paths::root() + "/Game/godot-tarvel-main/" + file.key(), file.value());
+        TestFiles::write(LauncherFolder::root() + "/Game/godot-tarvel-main/" + file.key(), file.value());
     const QString program = TestFiles::engineProgram(EngineSpec(release));
     TestFiles::write(program, TestFiles::contentOf(TARVEL_STANDIN));
     QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
-    TestFiles::write(Paths::root() + "/imported-" + release + ".txt", "ok");
+    TestFiles::write(LauncherFolder::root() + "/imported-" + release + ".txt", "ok");
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "processes/Cancelled.h"
-#include "processes/PlatformError.h"
-#include "processes/SetupError.h"
+#include "base/Cancelled.h"
+#include "base/PlatformError.h"
+#include "base/SetupError.h"
 
 #include <QCoroTask>
 #include <QString>

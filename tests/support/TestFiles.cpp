@@ -1,6 +1,5 @@
 #include "TestFiles.h"
-
-#include "downloads/Paths.h"
+#include "base/LauncherFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -61,7 +60,7 @@ QMap<QString, QByteArray> filesBelow(const QString& folder)
 
 void clearLauncherFolder()
 {
-    QDir(Paths::root()).removeRecursively();
+    QDir(LauncherFolder::root()).removeRecursively();
 }
 
 } // namespace TestFiles

@@ -2,8 +2,8 @@
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "base/LauncherFolder.h"
 #include "core/AppModel.h"
-#include "downloads/Paths.h"
 #include "ui/AboutView.h"
 
 #include <QApplication>
@@ -110,7 +110,7 @@ void TestAboutView::gameFactsFollowTheModel()
     cached.name = "Tarvel Nights";
     cached.copyright = "Copyright (c) 2024 Night Owls";
     cached.licenseName = "GNU General Public License v3.0";
-    TestFiles::write(Paths::root() + "/info.json", cached.toJson());
+    TestFiles::write(LauncherFolder::root() + "/info.json", cached.toJson());
     AppModel model(m_desktop, { "http", "127.0.0.1:1" });
     AboutView sheet(model);
     sheet.open();
@@ -187,7 +187,7 @@ void TestAboutView::textsFitAtEveryTextSize()
     QFETCH(double, textScale);
     ProjectInfo cached;
     cached.name = "Tarvel: The Long and Winding Campaign Across the Seven Rivers of the Northern Marches";
-    TestFiles::write(Paths::root() + "/info.json", cached.toJson());
+    TestFiles::write(LauncherFolder::root() + "/info.json", cached.toJson());
     AppModel model(m_desktop, { "http", "127.0.0.1:1" });
     LayoutProbe::setTextScale(textScale);
     AboutView sheet(model);

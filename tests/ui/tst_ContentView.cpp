@@ -2,8 +2,8 @@
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "base/LauncherFolder.h"
 #include "core/AppModel.h"
-#include "downloads/Paths.h"
 #include "ui/AboutView.h"
 #include "ui/ContentView.h"
 #include "ui/ControlsBox.h"
@@ -53,7 +53,7 @@ struct DrivenModel
 
 QString markerOfTheRelease()
 {
-    return Paths::root() + "/imported-" + GameServer::release + ".txt";
+    return LauncherFolder::root() + "/imported-" + GameServer::release + ".txt";
 }
 
 // A game archive that trickles in, so that the download is still running while the test looks.
@@ -254,7 +254,7 @@ void TestContentView::titleAndControlsFollowTheProject()
     cached.licenseName = "GPL-3.0";
     cached.copyright = "Copyright © 2025 The Tarvel team";
     cached.controls = controls;
-    TestFiles::write(Paths::root() + "/info.json", cached.toJson());
+    TestFiles::write(LauncherFolder::root() + "/info.json", cached.toJson());
     RecordingDesktop desktop;
     AppModel model(desktop, CodeHost { "http", "127.0.0.1:1" });
     ContentView view(model);

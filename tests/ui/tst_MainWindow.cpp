@@ -3,8 +3,8 @@
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "base/LauncherFolder.h"
 #include "core/AppModel.h"
-#include "downloads/Paths.h"
 #include "ui/HeroView.h"
 #include "ui/MainWindow.h"
 #include "ui/PlayArea.h"
@@ -86,7 +86,7 @@ void describeLongProject(const QString& name)
     info.name = name;
     info.licenseName = "Creative Commons Attribution-ShareAlike 4.0 International";
     info.copyright = "Copyright © 2024 quillon and the many contributors to the Tarvel project";
-    TestFiles::write(Paths::root() + "/info.json", info.toJson());
+    TestFiles::write(LauncherFolder::root() + "/info.json", info.toJson());
 }
 
 QScrollArea* scroller(const MainWindow& window)

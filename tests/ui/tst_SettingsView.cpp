@@ -3,9 +3,10 @@
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "base/ByteCount.h"
+#include "base/LauncherFolder.h"
+#include "base/Paths.h"
 #include "core/AppModel.h"
-#include "downloads/ByteCount.h"
-#include "downloads/Paths.h"
 #include "ui/SettingsView.h"
 
 #include <QApplication>
@@ -43,12 +44,12 @@ QString removeText(qint64 bytes)
 
 QString engineFolder()
 {
-    return Paths::root() + "/Engine";
+    return LauncherFolder::root() + "/Engine";
 }
 
 QString gameFolder()
 {
-    return Paths::root() + "/Game";
+    return LauncherFolder::root() + "/Game";
 }
 
 // A control of the sheet by its accessible name.
@@ -217,7 +218,7 @@ void TestSettingsView::busyModelDisablesOnlyTheMaintenance()
     QTest::keyClick(resolution, Qt::Key_Down);
     QCOMPARE(model.resolution(), ResolutionChoice::r720);
     QTest::mouseClick(control<QPushButton>(sheet, HostPlatform::current().revealLabel()), Qt::LeftButton);
-    QCOMPARE(m_desktop->revealed, QStringList { Paths::root() });
+    QCOMPARE(m_desktop->revealed, QStringList { LauncherFolder::root() });
     QTest::mouseClick(control<QPushButton>(sheet, "Show saves"), Qt::LeftButton);
     QCOMPARE(m_desktop->alerts.size(), 1);
     QTest::mouseClick(control<QPushButton>(sheet, "Done"), Qt::LeftButton);
@@ -238,7 +239,7 @@ void TestSettingsView::removeLabelFollowsTheFolderSize()
     QCOMPARE(model.state(), AppState::ready());
     SettingsView sheet(model);
     sheet.open();
-    const qint64 installed = Paths::folderSize(Paths::root());
+    const qint64 installed = Paths::folderSize(LauncherFolder::root());
     QVERIFY(installed > 1500000);
     QTRY_COMPARE(removeButton(sheet)->text(), removeText(installed));
     QCOMPARE(removeButton(sheet)->accessibleName(), removeText(installed));
@@ -247,15 +248,15 @@ void TestSettingsView::removeLabelFollowsTheFolderSize()
     QDir(gameFolder()).removeRecursively();
     model.refreshState();
     QCOMPARE(model.state(), AppState::notDownloaded());
-    const qint64 engineOnly = Paths::folderSize(Paths::root());
+    const qint64 engineOnly = Paths::folderSize(LauncherFolder::root());
     QVERIFY(engineOnly < installed);
     QTRY_COMPARE(removeButton(sheet)->text(), removeText(engineOnly));
 
     // Opened again, the sheet measures again.
     sheet.accept();
-    TestFiles::write(Paths::root() + "/Engine/extra.bin", QByteArray(2000000, 'e'));
+    TestFiles::write(LauncherFolder::root() + "/Engine/extra.bin", QByteArray(2000000, 'e'));
     sheet.open();
-    QTRY_COMPARE(removeButton(sheet)->text(), removeText(Paths::folderSize(Paths::root())));
+    QTRY_COMPARE(removeButton(sheet)->text(), removeText(Paths::folderSize(LauncherFolder::root())));
 }
 
 void TestSettingsView::maintenanceActsThenCloses_data()
@@ -313,7 +314,7 @@ void TestSettingsView::folderButtonsKeepTheSheetOpen()
     QVERIFY(sheet.isVisible());
     GameServer::installOnDisk({});
     QTest::mouseClick(control<QPushButton>(sheet, HostPlatform::current().revealLabel()), Qt::LeftButton);
-    QCOMPARE(m_desktop->revealed, QStringList { Paths::root() });
+    QCOMPARE(m_desktop->revealed, QStringList { LauncherFolder::root() });
     QVERIFY(sheet.isVisible());
 }
 
@@ -369,7 +370,7 @@ void TestSettingsView::textsFitAtEveryTextSize()
     SettingsView sheet(model);
     sheet.open();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-    QTRY_COMPARE(removeButton(sheet)->text(), removeText(Paths::folderSize(Paths::root())));
+    QTRY_COMPARE(removeButton(sheet)->text(), removeText(Paths::folderSize(LauncherFolder::root())));
     QCoreApplication::processEvents();
     QVERIFY(sheet.width() >= 420);
     const QStringList outside = LayoutProbe::outsideWidth(sheet);

@@ -1,8 +1,9 @@
 #include "GameServer.h"
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "base/LauncherFolder.h"
+#include "base/Paths.h"
 #include "core/AppModel.h"
-#include "downloads/Paths.h"
 #include "ui/WidgetsDesktop.h"
 
 #include <QApplication>
@@ -206,7 +207,7 @@ void TestWidgetsDesktop::returnNeverDestroys()
     QFETCH(QString, defaultButton);
     QFETCH(QStringList, destructive);
     TestFiles::clearLauncherFolder();
-    TestFiles::write(Paths::root() + "/kept.txt", "still here");
+    TestFiles::write(LauncherFolder::root() + "/kept.txt", "still here");
     GameServer server;
     server.http().serve(GameServer::gamePath, { .body = QByteArray(400000, 'z'), .bytesPerSecond = 20000 });
     AppModel model(m_desktop, server.codeHost());
@@ -233,7 +234,7 @@ void TestWidgetsDesktop::returnNeverDestroys()
 
     if (removing) {
         model.removeEverything();
-        QVERIFY(QFile::exists(Paths::root() + "/kept.txt"));
+        QVERIFY(QFile::exists(LauncherFolder::root() + "/kept.txt"));
     } else {
         QVERIFY(model.confirmQuit());
     }

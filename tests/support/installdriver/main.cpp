@@ -6,12 +6,12 @@
 //
 // Prints "installed <path>" and ends with 0, or prints the error and ends with 1; 2 for a wrong command line.
 
+#include "base/Cancelled.h"
+#include "base/PlatformError.h"
+#include "base/SetupError.h"
 #include "downloads/CodeHost.h"
 #include "downloads/RepoDownloader.h"
 #include "engine/EngineManager.h"
-#include "processes/Cancelled.h"
-#include "processes/PlatformError.h"
-#include "processes/SetupError.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

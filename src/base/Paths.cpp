@@ -1,4 +1,4 @@
-#include "downloads/Paths.h"
+#include "base/Paths.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -34,11 +34,6 @@ QString userDataFolder()
 {
     return userDataFolder(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), QDir::homePath(),
                           HostPlatform::current());
-}
-
-QString root()
-{
-    return userDataFolder() + QStringLiteral("/Tarvel");
 }
 
 qint64 folderSize(const QString& folder)

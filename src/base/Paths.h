@@ -1,13 +1,10 @@
 #pragma once
 
-#include "downloads/HostPlatform.h"
+#include "base/HostPlatform.h"
 
 #include <QString>
 
 namespace Paths {
-
-// The launcher folder; worked out on every use, never created here.
-QString root();
 
 // The per-user application data folder: the one the platform reports when it is an absolute path,
 // else the home folder followed by the platform's usual place.

@@ -1,7 +1,8 @@
 #include "RealStandardPaths.h"
 #include "TestFiles.h"
 #include "TestMain.h"
-#include "downloads/Paths.h"
+#include "base/LauncherFolder.h"
+#include "base/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,8 +119,8 @@ private slots:
         const RealStandardPaths realPaths;
         QTemporaryDir dataHome;
         qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
-        QCOMPARE(Paths::root(), dataHome.path() + "/Tarvel");
-        QVERIFY(!QFileInfo::exists(Paths::root()));
+        QCOMPARE(LauncherFolder::root(), dataHome.path() + "/Tarvel");
+        QVERIFY(!QFileInfo::exists(LauncherFolder::root()));
     }
 
     void rootIgnoresARelativeOrMissingDataHome_data()
@@ -139,7 +140,7 @@ private slots:
             qunsetenv("XDG_DATA_HOME");
         else
             qputenv("XDG_DATA_HOME", dataHome);
-        QCOMPARE(Paths::root(), qEnvironmentVariable("HOME") + "/.local/share/Tarvel");
+        QCOMPARE(LauncherFolder::root(), qEnvironmentVariable("HOME") + "/.local/share/Tarvel");
     }
 
     void userDataFolderFallsBackToTheHostsUsualPlace_data()

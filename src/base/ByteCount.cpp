@@ -1,4 +1,4 @@
-#include "downloads/ByteCount.h"
+#include "base/ByteCount.h"
 
 #include <QLocale>
 

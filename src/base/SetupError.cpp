@@ -1,4 +1,4 @@
-#include "processes/SetupError.h"
+#include "base/SetupError.h"
 
 SetupError::SetupError(QString text)
     : message(std::move(text))

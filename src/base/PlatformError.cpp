@@ -1,4 +1,4 @@
-#include "processes/PlatformError.h"
+#include "base/PlatformError.h"
 
 PlatformError::PlatformError(QString text, QNetworkReply::NetworkError code, QString platformWords)
     : description(std::move(text))

@@ -1,4 +1,4 @@
-#include "downloads/HostPlatform.h"
+#include "base/HostPlatform.h"
 
 #include <QSysInfo>
 

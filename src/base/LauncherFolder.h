@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The launcher folder and what lies in it: the one place that knows its layout. Worked out on every use, never
+// created here.
+namespace LauncherFolder {
+
+QString root();
+// The unpacked game; its project folder is somewhere inside.
+QString game();
+// One folder for each engine build, named by the build.
+QString engines();
+QString engine(const QString& buildName);
+// Archives on their way, and what an interrupted download received.
+QString downloads();
+// The cached description of the game.
+QString infoJson();
+// Present once the project was imported with the build.
+QString importMarker(const QString& buildName);
+// The names of every import marker, as a pattern for a folder listing of the root.
+QString importMarkerPattern();
+
+} // namespace LauncherFolder
