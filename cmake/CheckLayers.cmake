@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks that no source folder includes from a folder above it. From the top: ui, core, engine, downloads,
-# processes, project. Called as: cmake -DSOURCES=<src folder> -P CheckLayers.cmake
-set(layers ui core engine downloads processes project)
+# processes, project, base. Called as: cmake -DSOURCES=<src folder> -P CheckLayers.cmake
+set(layers ui core engine downloads processes project base)
 set(violations "")
 list(LENGTH layers count)
 math(EXPR last "${count} - 1")

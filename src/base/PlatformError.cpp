@@ -1,8 +1,7 @@
 #include "base/PlatformError.h"
 
-PlatformError::PlatformError(QString text, QNetworkReply::NetworkError code, QString platformWords)
+PlatformError::PlatformError(QString text, QString platformWords)
     : description(std::move(text))
-    , networkError(code)
     , technical(std::move(platformWords))
     , m_utf8(description.toUtf8())
 { }

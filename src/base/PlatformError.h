@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QNetworkReply>
+#include <QByteArray>
 #include <QString>
 #include <exception>
 
@@ -8,11 +8,9 @@
 class PlatformError : public std::exception
 {
 public:
-    explicit PlatformError(QString description, QNetworkReply::NetworkError networkError = QNetworkReply::NoError,
-                           QString technical = {});
+    explicit PlatformError(QString description, QString technical = {});
 
     QString description;
-    QNetworkReply::NetworkError networkError;
     // The platform's own words, kept for the log when the description is a sentence of ours; empty otherwise.
     QString technical;
 

@@ -6,6 +6,7 @@
 #include "base/SetupError.h"
 #include "core/StatusBox.h"
 #include "downloads/AddonPath.h"
+#include "downloads/TransferError.h"
 #include "project/ProjectInspector.h"
 
 #include <QCoroTimer>
@@ -266,8 +267,8 @@ bool AppModel::isCancellation(const std::exception_ptr& error)
         std::rethrow_exception(error);
     } catch (const Cancelled&) {
         return true;
-    } catch (const PlatformError& failure) {
-        return failure.networkError == QNetworkReply::OperationCanceledError;
+    } catch (const TransferError& failure) {
+        return failure.code == QNetworkReply::OperationCanceledError;
     } catch (...) {
         return false;
     }

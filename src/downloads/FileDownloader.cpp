@@ -9,6 +9,7 @@
 #include "downloads/NetworkFailure.h"
 #include "downloads/PartialDownload.h"
 #include "downloads/StallWatch.h"
+#include "downloads/TransferError.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroTimer>
@@ -68,9 +69,9 @@ bool endedShort(qint64 received, std::optional<qint64> expected)
     return expected.value_or(0) > received;
 }
 
-PlatformError cancellation()
+TransferError cancellation()
 {
-    return PlatformError(QStringLiteral("Operation canceled"), QNetworkReply::OperationCanceledError);
+    return TransferError(QStringLiteral("Operation canceled"), QNetworkReply::OperationCanceledError);
 }
 
 QString hostOf(const QNetworkReply& reply)
@@ -84,7 +85,7 @@ bool failedOrShort(const QNetworkReply& reply, const StallWatch& watch, qint64 r
 }
 
 // What ended a transfer for which failedOrShort holds.
-PlatformError transferFailure(const QNetworkReply& reply, const StallWatch& watch, qint64 received,
+TransferError transferFailure(const QNetworkReply& reply, const StallWatch& watch, qint64 received,
                               std::optional<qint64> expected)
 {
     if (watch.stalled())
@@ -92,7 +93,7 @@ PlatformError transferFailure(const QNetworkReply& reply, const StallWatch& watc
     if (failedInTransfer(reply))
         return NetworkFailure::of(reply.error(), reply.errorString(), hostOf(reply),
                                   NetworkFailure::proxyFor(reply.url()));
-    return PlatformError(QStringLiteral("Connection closed after %1 of %2 bytes.").arg(received).arg(*expected),
+    return TransferError(QStringLiteral("Connection closed after %1 of %2 bytes.").arg(received).arg(*expected),
                          QNetworkReply::RemoteHostClosedError);
 }
 
@@ -115,8 +116,8 @@ std::optional<QString> retryReason(const std::exception_ptr& failure)
         std::rethrow_exception(failure);
     } catch (const HttpStatusError& answer) {
         return busyReason(answer.status);
-    } catch (const PlatformError& platform) {
-        switch (platform.networkError) {
+    } catch (const TransferError& transfer) {
+        switch (transfer.code) {
         case QNetworkReply::RemoteHostClosedError:
         case QNetworkReply::ProxyConnectionClosedError:
             return QStringLiteral("Connection lost");
@@ -412,7 +413,7 @@ QCoro::Task<> FileDownloader::transfer(QUrl from, PartialDownload& partial, Whol
     }
     if (!announcedLength(*reply) && isWhole && !isWhole(partial.path())) {
         partial.keepForLater();
-        throw PlatformError(QStringLiteral("Connection closed before the end of the file."),
+        throw TransferError(QStringLiteral("Connection closed before the end of the file."),
                             QNetworkReply::RemoteHostClosedError);
     }
 }

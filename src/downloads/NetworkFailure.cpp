@@ -64,19 +64,19 @@ bool isUnreachable(Error error)
 
 } // namespace
 
-PlatformError NetworkFailure::of(Error error, const QString& qtDescription, const QString& host,
+TransferError NetworkFailure::of(Error error, const QString& qtDescription, const QString& host,
                                  const QNetworkProxy& proxy)
 {
     if (proxy.type() != QNetworkProxy::NoProxy)
         if (const std::optional<Told> told = proxyFailure(error, qtDescription, nameOf(proxy)))
-            return PlatformError(told->sentence, told->code, qtDescription);
+            return TransferError(told->sentence, told->code, qtDescription);
     if (isUnreachable(error))
-        return PlatformError(
+        return TransferError(
             QStringLiteral("Could not reach %1. Check the internet connection, then press Play again.").arg(host),
             error, qtDescription);
     if (error == Error::SslHandshakeFailedError)
-        return PlatformError(QStringLiteral("The secure connection to %1 failed: %2").arg(host, qtDescription), error);
-    return PlatformError(qtDescription, error);
+        return TransferError(QStringLiteral("The secure connection to %1 failed: %2").arg(host, qtDescription), error);
+    return TransferError(qtDescription, error);
 }
 
 QNetworkProxy NetworkFailure::proxyFor(const QUrl& address)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/PlatformError.h"
+#include "downloads/TransferError.h"
 
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -12,7 +12,7 @@
 namespace NetworkFailure {
 
 // `host` is that of the address asked for; `proxy` the one the transfer went through, of type NoProxy when none.
-PlatformError of(QNetworkReply::NetworkError error, const QString& qtDescription, const QString& host,
+TransferError of(QNetworkReply::NetworkError error, const QString& qtDescription, const QString& host,
                  const QNetworkProxy& proxy);
 
 // The proxy the desktop's settings choose for `address`; of type NoProxy when it is reached directly.

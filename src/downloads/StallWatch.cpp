@@ -14,14 +14,14 @@ StallWatch::StallWatch(QNetworkReply& reply)
     m_clock.start(DownloadTimings::current().stallTimeout);
 }
 
-PlatformError StallWatch::failure() const
+TransferError StallWatch::failure() const
 {
     const QString stretch = DownloadTimings::inSeconds(DownloadTimings::current().stallTimeout);
     if (m_since == 0)
-        return PlatformError(
+        return TransferError(
             QStringLiteral("The server sent nothing for %1, so the transfer was given up.").arg(stretch),
             QNetworkReply::TimeoutError);
-    return PlatformError(
+    return TransferError(
         QStringLiteral("The server sent only %1 bytes in %2, so the transfer was given up.").arg(m_since).arg(stretch),
         QNetworkReply::TimeoutError);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/PlatformError.h"
+#include "downloads/TransferError.h"
 
 #include <QTimer>
 
@@ -20,7 +20,7 @@ public:
 
     bool stalled() const { return m_stalled; }
     // What the stall is told with: the bytes that came in the last stretch of time; retried as a time-out.
-    PlatformError failure() const;
+    TransferError failure() const;
 
 private:
     void received(qint64 total);

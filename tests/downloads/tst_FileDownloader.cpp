@@ -8,6 +8,7 @@
 #include "downloads/DiskSpace.h"
 #include "downloads/DownloadTimings.h"
 #include "downloads/FileDownloader.h"
+#include "downloads/TransferError.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -32,15 +33,15 @@ struct Ending
     QNetworkReply::NetworkError code = QNetworkReply::NoError;
 };
 
-// How a transfer ended, with the network error code of a PlatformError.
+// How a transfer ended, with the network error code of a TransferError.
 template<class T> Ending endingOf(QCoro::Task<T> task)
 {
     Ending ending;
     ending.error = Settle::wait([&]() -> QCoro::Task<> {
         try {
             co_await std::move(task);
-        } catch (const PlatformError& failure) {
-            ending.code = failure.networkError;
+        } catch (const TransferError& failure) {
+            ending.code = failure.code;
             throw;
         }
     }());

@@ -69,9 +69,9 @@ void TestNetworkFailure::toldWithTheHostOrTheProxy()
     QFETCH(QString, technical);
     const QNetworkProxy proxy = throughAProxy ? QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", 3128)
                                               : QNetworkProxy(QNetworkProxy::NoProxy);
-    const PlatformError told = NetworkFailure::of(error, qtWords, "github.com", proxy);
+    const TransferError told = NetworkFailure::of(error, qtWords, "github.com", proxy);
     QCOMPARE(told.description, sentence);
-    QCOMPARE(told.networkError, code);
+    QCOMPARE(told.code, code);
     QCOMPARE(told.technical, technical);
 }
 
