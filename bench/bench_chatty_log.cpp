@@ -8,6 +8,9 @@
 #include "SilentDesktop.h"
 #include "core/AppModel.h"
 #include "core/Desktop.h"
+#include "core/RunReports.h"
+#include "core/ViewState.h"
+#include "processes/GameRunner.h"
 #include "ui/FrameThrottle.h"
 #include "ui/LineListView.h"
 #include "ui/LogView.h"
@@ -138,8 +141,12 @@ Figures flood(AppModel& model)
     QElapsedTimer clock;
     clock.start();
     const QStringList arguments { chattyArgument };
-    const PlayResult result = QCoro::waitFor(
-        model.runner().play(QCoreApplication::applicationFilePath(), arguments, model.lineSink(), [] {}));
+    // The engine's lines reach the model's log as in a run: through the run's line channel.
+    ViewState view;
+    RunReports reports(view, model.log(), [] { return false; });
+    GameRunner runner;
+    const PlayResult result
+        = QCoro::waitFor(runner.play(QCoreApplication::applicationFilePath(), arguments, reports.lines(), [] {}));
     const double elapsed = double(clock.nsecsElapsed()) / 1e9;
     gaps.stop();
     QObject::disconnect(counting);

@@ -4,6 +4,8 @@
 #include "SilentDesktop.h"
 #include "core/AppModel.h"
 #include "core/Desktop.h"
+#include "core/RunReports.h"
+#include "core/ViewState.h"
 #include "processes/ManagedProcess.h"
 
 #include <QCoreApplication>
@@ -99,7 +101,9 @@ int main(int argc, char** argv)
     int appended = 0;
     // Stands in for the log panel, which only notes that it must redraw.
     QObject::connect(&model.log(), &LogStore::linesChanged, [&appended] { ++appended; });
-    report("into the log via lineSink", measure(output, model.lineSink()));
+    ViewState view;
+    RunReports reports(view, model.log(), [] { return false; });
+    report("into the log via the run's line channel", measure(output, reports.lines()));
 
     const QString last = model.log().lines().last();
     std::printf("lines split %d, appended %d, last \"%s\"\n", split, appended, qPrintable(last));

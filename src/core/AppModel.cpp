@@ -1,134 +1,129 @@
 #include "core/AppModel.h"
+
 #include "base/LauncherFolder.h"
-
+#include "core/Desktop.h"
+#include "core/DiskState.h"
+#include "core/ProjectCache.h"
 #include "core/SavesFolder.h"
-#include "core/SettingsStore.h"
-#include "downloads/FileSystem.h"
 
-namespace {
-
-const QString fullscreenKey = QStringLiteral("fullscreen");
-const QString resolutionKey = QStringLiteral("resolution");
-// Far more than any game's description; the file is read whole at every start.
-constexpr qint64 largestCachedInfo = 1024 * 1024;
-
-// The native store may give back a boolean as text; anything unrecognised counts as off.
-bool storedBoolean(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool();
-    const QString text = value.toString().trimmed().toLower();
-    return text == QLatin1String("true") || text == QLatin1String("1");
-}
-
-// Observers hear of a property only when its value really changes.
-template<class T> bool assignChanged(T& field, T value)
-{
-    if (field == value)
-        return false;
-    field = std::move(value);
-    return true;
-}
-
-} // namespace
+#include <QPointer>
 
 AppModel::AppModel(Desktop& desktop, CodeHost codeHost, QObject* parent)
     : QObject(parent)
     , m_desktop(desktop)
-    , m_codeHost(std::move(codeHost))
-    , m_repo(m_codeHost)
-    , m_engines(m_codeHost)
+    , m_reports(m_view, m_log, [this] { return m_pipeline.transferring(); })
+    , m_pipeline(m_view, m_reports, std::move(codeHost))
+    , m_session(m_view, m_reports, m_log, desktop)
+    , m_maintenance(m_view, m_log, desktop)
 {
-    m_progressClock.start();
-    m_silence.setSingleShot(true);
-    connect(&m_silence, &QTimer::timeout, this, &AppModel::showWaiting);
-    loadSettings();
-    loadCachedInfo();
+    forwardSignals();
+    if (std::optional<ProjectInfo> cached = ProjectCache::read())
+        m_view.setInfo(std::move(*cached));
     refreshState();
 }
 
-void AppModel::loadSettings()
+void AppModel::forwardSignals()
 {
-    // Read without writing back: an unknown stored size stays in the store until the user picks one.
-    QSettings settings = SettingsStore::open();
-    m_fullscreen = storedBoolean(settings.value(fullscreenKey));
-    const QString storedSize = settings.value(resolutionKey, QString()).toString();
-    m_resolution = ResolutionChoice::fromRawValue(storedSize).value_or(ResolutionChoice::gameDefault);
-}
-
-void AppModel::loadCachedInfo()
-{
-    // A larger file, or anything but a regular file, counts as a description that cannot be decoded.
-    const auto bytes = FileSystem::readRegular(LauncherFolder::infoJson(), largestCachedInfo);
-    if (bytes) {
-        if (auto cached = ProjectInfo::fromJson(*bytes))
-            m_info = std::move(*cached);
-    }
-}
-
-void AppModel::setFullscreen(bool on)
-{
-    const bool changed = assignChanged(m_fullscreen, on);
-    SettingsStore::open().setValue(fullscreenKey, on);
-    if (changed)
-        emit fullscreenChanged();
-}
-
-void AppModel::setResolution(ResolutionChoice choice)
-{
-    const bool changed = assignChanged(m_resolution, choice);
-    SettingsStore::open().setValue(resolutionKey, choice.rawValue());
-    if (changed)
-        emit resolutionChanged();
-}
-
-bool AppModel::gameRunning() const
-{
-    return m_state.is(AppState::Kind::starting) || m_state.is(AppState::Kind::playing);
-}
-
-bool AppModel::canCancel() const
-{
-    return m_state.is(AppState::Kind::downloading) || m_state.is(AppState::Kind::settingUp);
+    connect(&m_view, &ViewState::stateChanged, this, &AppModel::stateChanged);
+    connect(&m_view, &ViewState::stepTextChanged, this, &AppModel::stepTextChanged);
+    connect(&m_view, &ViewState::progressChanged, this, &AppModel::progressChanged);
+    connect(&m_view, &ViewState::detailChanged, this, &AppModel::detailChanged);
+    connect(&m_view, &ViewState::failureChanged, this, &AppModel::failureChanged);
+    connect(&m_view, &ViewState::infoChanged, this, &AppModel::infoChanged);
+    connect(&m_settings, &LauncherSettings::fullscreenChanged, this, &AppModel::fullscreenChanged);
+    connect(&m_settings, &LauncherSettings::resolutionChanged, this, &AppModel::resolutionChanged);
+    connect(&m_job, &SetupJob::runningChanged, this, &AppModel::busyChanged);
 }
 
 QString AppModel::savesFolder() const
 {
-    return SavesFolder::location(m_info.name);
+    return SavesFolder::location(m_view.info().name);
 }
 
-void AppModel::setState(AppState state)
+void AppModel::refreshState()
 {
-    if (assignChanged(m_state, std::move(state)))
-        emit stateChanged();
+    DiskState::refresh(m_view);
 }
 
-void AppModel::setStepText(QString text)
+void AppModel::play()
 {
-    if (assignChanged(m_stepText, std::move(text)))
-        emit stepTextChanged();
+    if (!busy())
+        startJob(true);
 }
 
-void AppModel::setProgress(std::optional<double> fraction)
+void AppModel::cancel()
 {
-    if (assignChanged(m_progress, fraction))
-        emit progressChanged();
+    m_job.cancel();
 }
 
-void AppModel::setDetail(QString text)
+void AppModel::stopGame()
 {
-    if (assignChanged(m_detail, std::move(text)))
-        emit detailChanged();
+    if (m_session.stopIgnored())
+        m_session.offerForceStop();
+    else
+        m_job.cancel();
 }
 
-void AppModel::setFailure(std::optional<FailureReport> report)
+void AppModel::updateGame()
 {
-    if (assignChanged(m_failure, std::move(report)))
-        emit failureChanged();
+    setUpAgainWithout({ LauncherFolder::game() });
 }
 
-void AppModel::setInfo(ProjectInfo info)
+void AppModel::reinstall()
 {
-    if (assignChanged(m_info, std::move(info)))
-        emit infoChanged();
+    setUpAgainWithout({ LauncherFolder::game(), LauncherFolder::engines() });
+}
+
+void AppModel::setUpAgainWithout(const QStringList& folders)
+{
+    if (busy())
+        return;
+    m_maintenance.forget(folders);
+    startJob(false);
+}
+
+void AppModel::removeEverything()
+{
+    if (!busy())
+        m_maintenance.removeEverything();
+}
+
+bool AppModel::confirmQuit()
+{
+    if (!busy())
+        return true;
+    const bool playing = gameRunning();
+    const int answer = m_desktop.showAlert(
+        { playing ? QStringLiteral("The game is still running") : QStringLiteral("A download is still running"),
+          playing ? QStringLiteral("Quitting will close the game too.") : QStringLiteral("Quitting will cancel it."),
+          { QStringLiteral("Quit"), QStringLiteral("Keep open") } });
+    if (answer != 0)
+        return false;
+    cancel();
+    return true;
+}
+
+void AppModel::startJob(bool launch)
+{
+    m_view.setFailure(std::nullopt);
+    m_job.start([this, launch](CancelToken cancel) { return runJob(launch, std::move(cancel)); });
+}
+
+QCoro::Task<> AppModel::runJob(bool launch, CancelToken cancel)
+{
+    const QPointer<AppModel> self(this);
+    std::optional<ReadyGame> game;
+    try {
+        game = co_await m_pipeline.setUp(cancel);
+    } catch (...) {
+        if (self)
+            m_pipeline.endEarly(std::current_exception());
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (launch)
+        co_await m_session.play(*game, m_settings.playArguments(game->project), cancel);
+    else
+        refreshState();
 }

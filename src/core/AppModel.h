@@ -1,30 +1,27 @@
 #pragma once
 
-#include "base/Callbacks.h"
-#include "base/HostPlatform.h"
 #include "core/AppState.h"
 #include "core/FailureReport.h"
-#include "core/ProgressText.h"
+#include "core/GameSession.h"
+#include "core/LauncherSettings.h"
+#include "core/Maintenance.h"
 #include "core/ResolutionChoice.h"
+#include "core/RunReports.h"
+#include "core/SetupJob.h"
+#include "core/SetupPipeline.h"
+#include "core/ViewState.h"
 #include "downloads/CodeHost.h"
-#include "downloads/RepoDownloader.h"
-#include "engine/EngineManager.h"
-#include "engine/EngineSpec.h"
-#include "processes/GameRunner.h"
 #include "processes/LogStore.h"
 #include "project/ProjectInfo.h"
 
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
-#include <exception>
 #include <optional>
 
 class Desktop;
-class StatusBox;
 
-// The one observable model the window shows: state, progress, the project, the settings and the log.
+// The window's one facade: what it shows (the view state, the settings, the log) and what its buttons do. The work
+// itself is done by the parts it holds: the setup job that runs the pipeline and the game session, and maintenance.
 class AppModel : public QObject
 {
     Q_OBJECT
@@ -36,60 +33,53 @@ class AppModel : public QObject
     Q_PROPERTY(ProjectInfo info READ info NOTIFY infoChanged)
     Q_PROPERTY(bool fullscreen READ fullscreen WRITE setFullscreen NOTIFY fullscreenChanged)
     Q_PROPERTY(ResolutionChoice resolution READ resolution WRITE setResolution NOTIFY resolutionChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
     explicit AppModel(Desktop& desktop, CodeHost codeHost = {}, QObject* parent = nullptr);
 
-    AppState state() const { return m_state; }
-    QString stepText() const { return m_stepText; }
-    std::optional<double> progress() const { return m_progress; }
-    QString detail() const { return m_detail; }
-    std::optional<FailureReport> failure() const { return m_failure; }
-    ProjectInfo info() const { return m_info; }
-    bool fullscreen() const { return m_fullscreen; }
-    ResolutionChoice resolution() const { return m_resolution; }
+    AppState state() const { return m_view.state(); }
+    QString stepText() const { return m_view.stepText(); }
+    std::optional<double> progress() const { return m_view.progress(); }
+    QString detail() const { return m_view.detail(); }
+    std::optional<FailureReport> failure() const { return m_view.failure(); }
+    ProjectInfo info() const { return m_view.info(); }
+    bool fullscreen() const { return m_settings.fullscreen(); }
+    ResolutionChoice resolution() const { return m_settings.resolution(); }
 
     // Each stores the value and writes it to the settings store at once.
-    void setFullscreen(bool on);
-    void setResolution(ResolutionChoice choice);
+    void setFullscreen(bool on) { m_settings.setFullscreen(on); }
+    void setResolution(ResolutionChoice choice) { m_settings.setResolution(choice); }
 
-    bool gameRunning() const;
-    bool canCancel() const;
+    // A job runs: a setup, and the game it started. Play and the maintenance actions wait for its end.
+    bool busy() const { return m_job.running(); }
+    bool gameRunning() const { return m_view.gameRunning(); }
+    bool canCancel() const { return m_view.canCancel(); }
     QString savesFolder() const;
 
     LogStore& log() { return m_log; }
-    GameRunner& runner() { return m_runner; }
-    const CodeHost& codeHost() const { return m_codeHost; }
-
-    // Report channels for background work: callable from any thread, applied on the model's thread in order.
-    ProgressCallback progressHandler();
-    LineCallback lineSink();
-    void updateProgress(qint64 received, qint64 expected, double bytesPerSecond);
+    const CodeHost& codeHost() const { return m_pipeline.codeHost(); }
 
     // Works out from disk whether the game can be played.
     void refreshState();
 
     // The Play button: sets up what is missing and starts the game, when nothing else runs.
     void play();
-    // Stops whatever long work runs: a download, the import, or the game.
+    // Stops whatever the job does: a download, the import, or the game.
     void cancel();
-    // The Stop button: asks the game to end; pressed again long after, offers to force it.
+    // The Stop button: stops the game; pressed again long after a stop it ignored, offers to force it.
     void stopGame();
-    bool workHeld() const { return m_work.has_value(); }
 
-    // The hint of a failure report, from keywords in the game's last lines.
-    static QString plainHint(const QStringList& lines, const HostPlatform& platform = HostPlatform::current());
-
-    void copyFailure();
-    void copyLog();
+    void copyFailure() { m_maintenance.copyFailure(); }
+    void copyLog() { m_maintenance.copyLog(); }
     // Download the game again, or the game and the engine, keeping the saved games; nothing while busy.
     void updateGame();
     void reinstall();
     // Asks, then deletes the launcher folder; nothing while busy.
     void removeEverything();
-    void revealInFinder();
-    void showSaves();
-    // Whether the application may quit now; asks first while work or the game runs, and then cancels it.
+    void revealInFinder() { m_maintenance.revealLauncherFolder(); }
+    void showSaves() { m_maintenance.showSaves(savesFolder()); }
+    // Whether the application may quit now; asks first while a job runs, and then cancels it.
     bool confirmQuit();
 
 signals:
@@ -101,70 +91,21 @@ signals:
     void infoChanged();
     void fullscreenChanged();
     void resolutionChanged();
+    void busyChanged();
 
 private:
-    friend class StatusBox;
-
-    void loadSettings();
-    void loadCachedInfo();
-    // A download that has received nothing for a while says so on the detail line.
-    void showWaiting();
-    // A transfer tried again says so on the detail line, until it receives bytes again, and in the log.
-    void showRetry(const QString& notice);
-    bool engineInstalledFor(const ProjectInfo& info) const;
-
-    bool busy() const;
-    // Deletes the launcher folder's `folders` and the import markers, then sets up without starting the game.
+    void forwardSignals();
     void setUpAgainWithout(const QStringList& folders);
-    void startWork(bool launch);
-    QCoro::Task<> runWork(bool launch);
-    QCoro::Task<> runAll(bool launch);
-    QCoro::Task<QString> gameStep();
-    QCoro::Task<> mendAddons(QString project, ProjectInfo onDisk);
-    QCoro::Task<> addonStep(QString project, ProjectInfo info);
-    void cacheInfo(const ProjectInfo& info);
-    void adoptIfNothingCached(const QString& project);
-    QCoro::Task<QString> engineStep(EngineSpec spec);
-    QCoro::Task<> importStep(EngineSpec spec, QString engine, QString project);
-    void throwIfCancelled() const;
-    static bool isCancellation(const std::exception_ptr& error);
-    void endRun(const std::exception_ptr& error);
-    void appendLauncherLine(const QString& text);
-
-    QCoro::Task<> launchGame(QString engine, QString project);
-    QStringList playArguments(const QString& project) const;
-    void judgeGameEnd(const PlayResult& result);
-    void clearMarkers();
-
-    void setState(AppState state);
-    void setStepText(QString text);
-    void setProgress(std::optional<double> fraction);
-    void setDetail(QString text);
-    void setFailure(std::optional<FailureReport> report);
-    void setInfo(ProjectInfo info);
+    void startJob(bool launch);
+    QCoro::Task<> runJob(bool launch, CancelToken cancel);
 
     Desktop& m_desktop;
-    CodeHost m_codeHost;
-
-    AppState m_state;
-    QString m_stepText;
-    std::optional<double> m_progress;
-    QString m_detail;
-    std::optional<FailureReport> m_failure;
-    ProjectInfo m_info = ProjectInfo::placeholder();
-    bool m_fullscreen = false;
-    ResolutionChoice m_resolution;
-
-    ProgressText m_progressText;
-    QElapsedTimer m_progressClock;
-    QTimer m_silence;
-
+    ViewState m_view;
+    LauncherSettings m_settings;
     LogStore m_log;
-    GameRunner m_runner;
-    RepoDownloader m_repo;
-    EngineManager m_engines;
-    // The one long job (setup, and the game after it) while it runs.
-    std::optional<QCoro::Task<>> m_work;
-    bool m_cancelRequested = false;
-    std::optional<QString> m_projectURL;
+    RunReports m_reports;
+    SetupPipeline m_pipeline;
+    GameSession m_session;
+    Maintenance m_maintenance;
+    SetupJob m_job;
 };

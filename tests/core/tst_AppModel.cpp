@@ -6,7 +6,6 @@
 #include "core/AppModel.h"
 #include "core/SavesFolder.h"
 #include "core/SettingsStore.h"
-#include "core/StatusBox.h"
 #include "engine/EngineManager.h"
 
 #include <QDir>
@@ -14,7 +13,6 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThread>
 #include <sys/stat.h>
 
 namespace {
@@ -45,15 +43,6 @@ void installEngine(const EngineSpec& spec)
     TestFiles::writeExecutable(TestFiles::engineProgram(spec));
 }
 
-// Runs `work` on another thread and waits for it, so its reports are queued for the main thread.
-template<class Work> void fromWorkerThread(Work work)
-{
-    QThread* thread = QThread::create(work);
-    thread->start();
-    thread->wait();
-    delete thread;
-}
-
 } // namespace
 
 class TestAppModel : public QObject
@@ -70,12 +59,6 @@ private slots:
     void brokenSettingsStoreGivesDefaults();
     void startsWithCachedDescriptionOrPlaceholder_data();
     void startsWithCachedDescriptionOrPlaceholder();
-
-    void progressReportsBecomeProgressAndDetail_data();
-    void progressReportsBecomeProgressAndDetail();
-    void reportsFromOtherThreadsArriveInOrder();
-    void reportsForAGoneModelDoNothing();
-    void statusTextsShowAsDownloadingStep();
 
     void stateFromDisk_data();
     void stateFromDisk();
@@ -240,99 +223,6 @@ void TestAppModel::startsWithCachedDescriptionOrPlaceholder()
     QVERIFY(m_desktop.alerts.isEmpty());
 }
 
-void TestAppModel::progressReportsBecomeProgressAndDetail_data()
-{
-    QTest::addColumn<qint64>("received");
-    QTest::addColumn<qint64>("expected");
-    QTest::addColumn<double>("speed");
-    QTest::addColumn<std::optional<double>>("progress");
-    QTest::addColumn<QString>("detail");
-    QTest::newRow("known size") << qint64(1500000) << qint64(110000000) << 250000.9 << std::optional(1500000.0 / 110e6)
-                                << "1.5 MB of 110.0 MB (1 %) · 250.0 kB/s · about 7 min left";
-    QTest::newRow("size not announced") << qint64(500) << qint64(-1) << 250.0 << std::optional<double>()
-                                        << "500 bytes · 250 bytes/s";
-    QTest::newRow("size zero") << qint64(0) << qint64(0) << 0.0 << std::optional<double>() << "0 bytes · 0 bytes/s";
-    QTest::newRow("more than announced, speed fraction dropped")
-        << qint64(3000) << qint64(2000) << 999.99 << std::optional(1.5) << "3.0 kB of 2.0 kB (150 %) · 999 bytes/s";
-}
-
-void TestAppModel::progressReportsBecomeProgressAndDetail()
-{
-    QFETCH(qint64, received);
-    QFETCH(qint64, expected);
-    QFETCH(double, speed);
-    QFETCH(std::optional<double>, progress);
-    QFETCH(QString, detail);
-    AppModel model(m_desktop);
-    model.progressHandler()(received, expected, speed);
-    QCOMPARE(model.progress(), progress);
-    QCOMPARE(model.detail(), detail);
-    QCOMPARE(model.state(), AppState::notDownloaded());
-}
-
-void TestAppModel::reportsFromOtherThreadsArriveInOrder()
-{
-    AppModel model(m_desktop);
-    const ProgressCallback progress = model.progressHandler();
-    const LineCallback lines = model.lineSink();
-    fromWorkerThread([&] {
-        for (int i = 1; i <= 1000; ++i)
-            lines(QString::number(i));
-        progress(10, 100, 1);
-        progress(20, 100, 1);
-    });
-    QVERIFY(model.log().lines().isEmpty()); // queued, not applied on the worker
-    QTRY_COMPARE(model.log().count(), 1000);
-    QTRY_COMPARE(model.progress(), std::optional(0.2));
-    const QStringList logged = model.log().lines();
-    for (int i = 0; i < 1000; ++i)
-        QCOMPARE(logged.at(i), QString::number(i + 1));
-}
-
-void TestAppModel::reportsForAGoneModelDoNothing()
-{
-    AppModel survivor(m_desktop);
-    const LineCallback survivorLines = survivor.lineSink();
-    auto* model = new AppModel(m_desktop);
-    const ProgressCallback progress = model->progressHandler();
-    const LineCallback lines = model->lineSink();
-    auto* box = new StatusBox(model);
-    StatusBox boxOfAGoneModel(model);
-    fromWorkerThread([&] {
-        progress(1, 2, 3);
-        lines("late");
-        box->set("Unpacking the engine");
-        boxOfAGoneModel.set("Checking the download");
-        survivorLines("queued after the others");
-    });
-    delete box;
-    delete model;
-    progress(1, 2, 3);
-    lines("later");
-    StatusBox orphan(nullptr);
-    orphan.set("nobody listens");
-    // The queue runs past the jobs of the gone model, which find nothing (and touch no freed memory under ASan).
-    QTRY_COMPARE(survivor.log().lines(), QStringList { "queued after the others" });
-    QCOMPARE(survivor.stepText(), QString());
-    QCOMPARE(survivor.progress(), std::nullopt);
-    QCOMPARE(survivor.state(), AppState::notDownloaded());
-}
-
-void TestAppModel::statusTextsShowAsDownloadingStep()
-{
-    AppModel model(m_desktop);
-    model.progressHandler()(5, 10, 1);
-    const QString before = model.detail();
-    StatusBox box(&model);
-    box.set("Step 2 of 3 · Unpacking the engine");
-    QCOMPARE(model.stepText(), "Step 2 of 3 · Unpacking the engine");
-    QCOMPARE(model.state(), AppState::downloading("Step 2 of 3 · Unpacking the engine"));
-    QCOMPARE(model.progress(), std::nullopt);
-    QCOMPARE(model.detail(), before);
-    QVERIFY(model.canCancel());
-    QVERIFY(!model.gameRunning());
-}
-
 void TestAppModel::stateFromDisk_data()
 {
     QTest::addColumn<bool>("project");
@@ -393,7 +283,6 @@ void TestAppModel::refreshForgetsADeletedGame()
     installEngine({ "4.3-stable", false });
     AppModel model(m_desktop);
     QCOMPARE(model.state(), AppState::ready());
-    model.progressHandler()(1, 2, 1);
     QSignalSpy stateChanged(&model, &AppModel::stateChanged);
     QDir(LauncherFolder::root() + "/Game").removeRecursively();
     model.refreshState();

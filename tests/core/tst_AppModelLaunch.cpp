@@ -140,10 +140,6 @@ void TestAppModelLaunch::startsWithTheChosenWindowSettings()
     QCOMPARE(model.state(), AppState::ready());
     model.setFullscreen(fullscreen);
     model.setResolution(resolution);
-    // Left over from an earlier download; the launch must not show it.
-    model.updateProgress(1, 2, 1);
-    QVERIFY(model.progress());
-
     model.play();
     QTRY_VERIFY(!recordedPlayArguments().isEmpty());
     QCOMPARE(recordedPlayArguments(), QStringList({ "--path", projectFolder() }) + windowOptions);
@@ -154,8 +150,8 @@ void TestAppModelLaunch::startsWithTheChosenWindowSettings()
     QCOMPARE(model.log().lines(), QStringList { startLine(windowOptions) });
     QVERIFY(model.gameRunning());
 
-    model.runner().stop();
-    QTRY_VERIFY_WITH_TIMEOUT(!model.workHeld(), 5000);
+    model.stopGame();
+    QTRY_VERIFY_WITH_TIMEOUT(!model.busy(), 5000);
     QCOMPARE(model.log().lines(), QStringList({ startLine(windowOptions), "• Game stopped" }));
     QCOMPARE(model.state(), AppState::ready());
     QCOMPARE(model.failure(), std::nullopt);
@@ -203,7 +199,7 @@ void TestAppModelLaunch::earlyEndIsAFailureReport()
     AppModel model(m_desktop, closedPort);
     QSignalSpy failureChanged(&model, &AppModel::failureChanged);
     model.play();
-    QTRY_VERIFY_WITH_TIMEOUT(!model.workHeld(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.busy(), 10000);
 
     const QStringList logged = QStringList { windowedStart() } + printed;
     QCOMPARE(model.log().lines(), logged);
@@ -249,10 +245,10 @@ void TestAppModelLaunch::runsPastTenSecondsAreOpenGames()
     QCOMPARE(stopped.model->stepText(), "The game is open");
     for (Game& game : games)
         QVERIFY2(game.trail.openAfterMs >= 10000, qPrintable(QString::number(game.trail.openAfterMs)));
-    stopped.model->runner().stop();
+    stopped.model->stopGame();
 
     for (Game& game : games)
-        QTRY_VERIFY_WITH_TIMEOUT(!game.model->workHeld(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!game.model->busy(), 5000);
 
     QCOMPARE(closes.trail.states, QList({ AppState::starting(), AppState::playing(), AppState::ready() }));
     QCOMPARE(closes.model->log().lines(), QStringList({ windowedStart(), "closes is up", "• Game closed normally" }));
@@ -284,12 +280,11 @@ void TestAppModelLaunch::engineThatCannotStartNeedsAttention()
     AppModel model(m_desktop, closedPort);
     QCOMPARE(model.state(), AppState::ready());
     model.play();
-    QTRY_VERIFY_WITH_TIMEOUT(!model.workHeld(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.busy(), 5000);
     QCOMPARE(model.state().text, "Could not start the engine: " + description);
     QCOMPARE(model.state(), AppState::needs("Could not start the engine: " + description));
     QCOMPARE(model.failure(), std::nullopt);
     QVERIFY(!model.gameRunning());
-    QVERIFY(!model.runner().isRunning());
 }
 
 void TestAppModelLaunch::stopPressedAgainLaterOffersToForceTheGame_data()
@@ -314,8 +309,11 @@ void TestAppModelLaunch::stopPressedAgainLaterOffersToForceTheGame()
     GameServer::installOnDisk("play ignore-term 30\nplay print out started\nplay stay\n");
     AppModel model(m_desktop, closedPort);
     // A game left running would outlive the test by half a minute.
-    const auto endTheGame = qScopeGuard([&model] {
-        model.runner().forceStop();
+    const auto endTheGame = qScopeGuard([this, &model] {
+        StopTimings::setCurrent({ .forceOfferAfter = std::chrono::milliseconds(0) });
+        m_desktop.answers.append({ 0, 0 });
+        model.stopGame();
+        model.stopGame();
         PlayRun::settles(model);
     });
     model.play();
@@ -335,7 +333,7 @@ void TestAppModelLaunch::stopPressedAgainLaterOffersToForceTheGame()
         QVERIFY(model.gameRunning());
         return;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!model.workHeld(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.busy(), 5000);
     QCOMPARE(model.log().lines(), QStringList({ windowedStart(), "started", "• Game stopped" }));
     QCOMPARE(model.state(), AppState::ready());
     QCOMPARE(model.failure(), std::nullopt);
@@ -378,7 +376,7 @@ void TestAppModelLaunch::hintFromTheLastLines()
     QFETCH(QString, hint);
     const HostPlatform platform { macOS ? HostPlatform::Os::macOS : HostPlatform::Os::gnuLinux,
                                   HostPlatform::Arch::x86_64 };
-    QCOMPARE(AppModel::plainHint(lines, platform), hint);
+    QCOMPARE(GameSession::plainHint(lines, platform), hint);
 }
 
 TARVEL_TEST_MAIN(TestAppModelLaunch)

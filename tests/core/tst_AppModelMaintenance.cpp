@@ -58,7 +58,7 @@ QString removeText(const QString& size)
 void endWithAFailure(AppModel& model)
 {
     model.play();
-    QTRY_VERIFY_WITH_TIMEOUT(!model.workHeld(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.busy(), 5000);
     QVERIFY(model.failure());
 }
 
@@ -85,7 +85,7 @@ struct Observed
                  model.failure(),
                  model.info(),
                  model.log().lines(),
-                 model.workHeld() };
+                 model.busy() };
     }
 
     friend bool operator==(const Observed&, const Observed&) = default;
@@ -108,13 +108,13 @@ struct BusyModel
         model->play();
     }
 
-    // Waits until the job is in `phase`; a job only held has not begun yet. The stand-in's process id file shows
-    // that the engine runs.
+    // Waits until the job is in `phase`. The stand-in's process id file shows that the engine runs.
     void reach(const QString& phase)
     {
-        QVERIFY(model->workHeld());
-        if (phase == "job held") {
-            QCOMPARE(model->state(), AppState::ready());
+        QVERIFY(model->busy());
+        if (phase == "just started") {
+            // The job begins inside Play: with everything installed, the game is starting before Play returns.
+            QCOMPARE(model->state(), AppState::starting());
         } else if (phase == "downloading") {
             QTRY_VERIFY(model->state().is(AppState::Kind::downloading));
         } else if (phase == "setting up") {
@@ -188,8 +188,8 @@ void TestAppModelMaintenance::busyModelIgnoresTheActions_data()
     QTest::addColumn<QString>("phase");
     QTest::addColumn<QString>("endLine");
     QTest::addColumn<AppState>("endState");
-    QTest::newRow("job held") << "job held"
-                              << "• Cancelled" << AppState::ready();
+    QTest::newRow("just started") << "just started"
+                                  << "• Game stopped" << AppState::ready();
     QTest::newRow("downloading") << "downloading"
                                  << "• Cancelled" << AppState::notDownloaded();
     QTest::newRow("setting up") << "setting up"
@@ -223,7 +223,7 @@ void TestAppModelMaintenance::busyModelIgnoresTheActions()
 
     // The job that ran all along is still the one that ends now.
     model.cancel();
-    QTRY_VERIFY_WITH_TIMEOUT(!model.workHeld(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.busy(), 5000);
     QCOMPARE(model.log().lines().last(), endLine);
     QCOMPARE(model.state(), endState);
     QCOMPARE(model.failure(), std::nullopt);
@@ -260,7 +260,7 @@ void TestAppModelMaintenance::copyFailure()
             QTRY_COMPARE(model.state(), AppState::starting());
             model.log().setLines({});
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!model.workHeld(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.busy(), 5000);
         QVERIFY(model.failure());
     }
     model.copyFailure();
@@ -324,9 +324,9 @@ void TestAppModelMaintenance::downloadsAgainKeepingTheSaves()
     QCOMPARE(onDisk(engineFolder + "/stale-engine.txt"), !engineToo);
     QCOMPARE(TestFiles::contentOf(infoJson()), older.toJson());
     QCOMPARE(TestFiles::contentOf(save), "progress\n");
-    QVERIFY(model.workHeld());
+    QVERIFY(model.busy());
 
-    QTRY_VERIFY_WITH_TIMEOUT(!model.workHeld(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.busy(), 20000);
     QCOMPARE(model.state(), AppState::ready());
     QCOMPARE(model.failure(), std::nullopt);
     QCOMPARE(TestFiles::contentOf(projectFolder() + "/fresh.txt"), "new build\n");
@@ -582,11 +582,10 @@ void TestAppModelMaintenance::quitWhileBusyAsksThenCancels_data()
                                   << "The game is still running"
                                   << "Quitting will close the game too."
                                   << "• Game stopped" << AppState::ready();
-    // Play was pressed and its job is held, though it has not begun: quitting now would lose it too.
-    QTest::newRow("job just held") << "job held"
-                                   << "A download is still running"
-                                   << "Quitting will cancel it."
-                                   << "• Cancelled" << AppState::ready();
+    QTest::newRow("game just started") << "just started"
+                                       << "The game is still running"
+                                       << "Quitting will close the game too."
+                                       << "• Game stopped" << AppState::ready();
     QTest::newRow("download running") << "downloading"
                                       << "A download is still running"
                                       << "Quitting will cancel it."
@@ -610,12 +609,9 @@ void TestAppModelMaintenance::quitWhileBusyAsksThenCancels()
     m_desktop.answers << 1 << 0;
     QVERIFY(!model.confirmQuit());
     QVERIFY(Observed::of(model) == before);
-    // A held job would begin meanwhile, and then the game would run; it is asked again at once instead.
-    if (phase != "job held") {
-        QTest::qWait(200);
-        QCOMPARE(model.state(), before.state);
-        QVERIFY(model.workHeld());
-    }
+    QTest::qWait(200);
+    QCOMPARE(model.state(), before.state);
+    QVERIFY(model.busy());
 
     QVERIFY(model.confirmQuit());
     QCOMPARE(m_desktop.alerts.size(), 2);
@@ -624,7 +620,7 @@ void TestAppModelMaintenance::quitWhileBusyAsksThenCancels()
         QCOMPARE(alert.informative, informative);
         QCOMPARE(alert.buttons, quitButtons);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!model.workHeld(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.busy(), 5000);
     QCOMPARE(model.log().lines().last(), endLine);
     QCOMPARE(model.state(), endState);
     QCOMPARE(model.failure(), std::nullopt);

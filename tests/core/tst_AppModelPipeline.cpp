@@ -41,7 +41,7 @@ public:
             states.append(m_model.state());
             // Stopped once the engine runs, which the launch starts right after showing the state.
             if (m_stopWhenStarting && m_model.state() == AppState::starting())
-                QTimer::singleShot(300, &m_model.runner(), &GameRunner::stop);
+                QTimer::singleShot(300, &m_model, &AppModel::stopGame);
         });
         connect(&model, &AppModel::stepTextChanged, this, [this] {
             steps.append(m_model.stepText());
@@ -379,7 +379,7 @@ void TestAppModelPipeline::playDoesNothingWhileBusy()
     m_server->http().serve(GameServer::gamePath, { .body = QByteArray(2'000'000, 'x'), .bytesPerSecond = 200'000 });
     AppModel model(m_desktop, m_server->codeHost());
     model.play();
-    QVERIFY(model.workHeld());
+    QVERIFY(model.busy());
     model.play();
     QTRY_COMPARE(model.state().kind, AppState::Kind::downloading);
     QTRY_COMPARE(m_server->http().requestCount(GameServer::gamePath), 1);

@@ -10,7 +10,7 @@ namespace PlayRun {
 
 bool settles(AppModel& model, int timeout)
 {
-    const auto ended = [&model] { return !model.workHeld(); };
+    const auto ended = [&model] { return !model.busy(); };
     if (QTest::qWaitFor(ended, timeout))
         return true;
     model.cancel();
@@ -27,7 +27,7 @@ bool untilTheGameStarts(AppModel& model)
         if (model.state() != AppState::starting())
             return;
         started = true;
-        QTimer::singleShot(300, &model.runner(), &GameRunner::stop);
+        QTimer::singleShot(300, &model, &AppModel::cancel);
     });
     model.play();
     return settles(model) && started;

@@ -40,7 +40,7 @@ struct DrivenModel
             return;
         model->cancel();
         // Destroying the model under a running task would let the task resume on freed memory.
-        if (!QTest::qWaitFor([this] { return !model->workHeld(); }, 10000))
+        if (!QTest::qWaitFor([this] { return !model->busy(); }, 10000))
             qFatal("the model's work did not end");
     }
 
@@ -221,8 +221,8 @@ void TestContentView::stopEndsTheRunAsTheUsersChoice()
     // Past the guard against a double press on Play.
     QTest::qWait(int(PlayArea::stopGuard.count()) + 100);
     QTest::mouseClick(part<QPushButton>(view, "stopButton"), Qt::LeftButton);
-    QVERIFY(driven.model->runner().userStopped());
-    QTRY_VERIFY_WITH_TIMEOUT(!driven.model->workHeld(), 5000);
+    QTRY_VERIFY(driven.model->log().lines().contains("• Game stopped"));
+    QTRY_VERIFY_WITH_TIMEOUT(!driven.model->busy(), 5000);
     QCOMPARE(driven.model->state(), AppState::ready());
     QVERIFY(!driven.model->failure());
     QVERIFY(shown(view, "playButton"));
@@ -321,7 +321,7 @@ void TestContentView::progressFollowsTheDownload()
     }
 
     QTest::mouseClick(part<QPushButton>(view, "cancelButton"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!model.workHeld(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.busy(), 5000);
     QCOMPARE(model.state(), AppState::notDownloaded());
     QCOMPARE(model.log().lines().last(), "• Cancelled");
     QVERIFY(!shown(view, "progressBar"));

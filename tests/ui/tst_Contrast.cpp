@@ -92,7 +92,7 @@ struct PaintedWindow
     {
         model->cancel();
         // Destroying the model under a running task would let the task resume on freed memory.
-        if (!QTest::qWaitFor([this] { return !model->workHeld(); }, 10000))
+        if (!QTest::qWaitFor([this] { return !model->busy(); }, 10000))
             qFatal("the model's work did not end");
         window.reset();
         QApplication::setPalette(QApplication::style()->standardPalette());
@@ -113,7 +113,7 @@ struct PaintedWindow
                 case Moment::downloading:
                     return model->state().is(AppState::Kind::downloading) && !model->detail().isEmpty();
                 case Moment::failed:
-                    return model->failure().has_value() && !model->workHeld()
+                    return model->failure().has_value() && !model->busy()
                         && window->findChild<FailureView*>()->isVisible();
                 case Moment::starting:
                     return model->state().is(AppState::Kind::starting);

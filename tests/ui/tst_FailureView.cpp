@@ -47,7 +47,7 @@ void failWithOutput(AppModel& model, const QStringList& lines)
     GameServer::installOnDisk(steps + "play exit 1\n");
     model.refreshState();
     model.play();
-    QTRY_VERIFY_WITH_TIMEOUT(!model.workHeld(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.busy(), 10000);
     QVERIFY(model.failure());
 }
 

@@ -45,7 +45,7 @@ struct OpenWindow
     {
         model->cancel();
         // Destroying the model under a running task would let the task resume on freed memory.
-        if (!QTest::qWaitFor([this] { return !model->workHeld(); }, 10000))
+        if (!QTest::qWaitFor([this] { return !model->busy(); }, 10000))
             qFatal("the model's work did not end");
     }
 
@@ -239,9 +239,9 @@ void TestMainWindow::playHasTheFocusAndSpacePlays()
     QVERIFY(QTest::qWaitForWindowActive(open.window.get()));
     QPushButton* play = open.button("playButton");
     QCOMPARE(QApplication::focusWidget(), play);
-    QVERIFY(!open.model->workHeld());
+    QVERIFY(!open.model->busy());
     QTest::keyClick(play, Qt::Key_Space);
-    QVERIFY(open.model->workHeld());
+    QVERIFY(open.model->busy());
     QTRY_VERIFY(open.model->state().is(AppState::Kind::downloading));
 }
 
@@ -267,11 +267,12 @@ void TestMainWindow::eachKeyPlaysAndStops()
     QCOMPARE(QApplication::focusWidget(), open.button("stopButton"));
     // A second press straight after, as from a double press on Play, was meant for Play: the game goes on.
     QTest::keyClick(open.button("stopButton"), Qt::Key(key), modifiers);
-    QVERIFY(!open.model->runner().userStopped());
+    QTest::qWait(300);
+    QVERIFY(open.model->gameRunning());
     QTest::qWait(int(PlayArea::stopGuard.count()) + 100);
     QTest::keyClick(open.button("stopButton"), Qt::Key(key), modifiers);
-    QVERIFY(open.model->runner().userStopped());
-    QTRY_VERIFY_WITH_TIMEOUT(!open.model->workHeld(), 5000);
+    QTRY_VERIFY(open.model->log().lines().contains("• Game stopped"));
+    QTRY_VERIFY_WITH_TIMEOUT(!open.model->busy(), 5000);
     QCOMPARE(open.model->state(), AppState::ready());
     QCOMPARE(QApplication::focusWidget(), open.button("playButton"));
 }
@@ -291,8 +292,8 @@ void TestMainWindow::theFocusFollowsTheMainButton()
     QCOMPARE(QApplication::focusWidget(), open.button("stopButton"));
     // Moved by the user, the focus stays where it was put.
     open.button("showLogButton")->setFocus(Qt::TabFocusReason);
-    open.model->runner().stop();
-    QTRY_VERIFY_WITH_TIMEOUT(!open.model->workHeld(), 5000);
+    open.model->stopGame();
+    QTRY_VERIFY_WITH_TIMEOUT(!open.model->busy(), 5000);
     QCOMPARE(QApplication::focusWidget(), open.button("showLogButton"));
 }
 
@@ -304,7 +305,7 @@ void TestMainWindow::cancelHandsTheFocusBackToPlay()
     QVERIFY(startWork(open, Busy::download));
     QCOMPARE(QApplication::focusWidget(), open.button("cancelButton"));
     QTest::keyClick(open.button("cancelButton"), Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(!open.model->workHeld(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!open.model->busy(), 5000);
     QCOMPARE(open.model->state(), AppState::notDownloaded());
     QCOMPARE(QApplication::focusWidget(), open.button("playButton"));
 }
@@ -412,18 +413,19 @@ void TestMainWindow::everyQuitAsksTheModel()
     if (!quits) {
         // Kept open: nothing was stopped.
         QCOMPARE(open.model->state(), before);
-        QVERIFY(open.model->workHeld());
-        QVERIFY(!open.model->runner().userStopped());
+        QVERIFY(open.model->busy());
+        QTest::qWait(300);
+        QCOMPARE(open.model->state(), before);
         return;
     }
     if (busy == Busy::nothing)
         return;
     // Asked again while the work still winds down, as when the application closes its windows on the way out, the
     // answer stands without a second question.
-    QVERIFY(open.model->workHeld());
+    QVERIFY(open.model->busy());
     QVERIFY(open.window->confirmQuit());
     QCOMPARE(open.desktop.alerts.size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!open.model->workHeld(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!open.model->busy(), 5000);
     QVERIFY(open.model->log().lines().contains(busy == Busy::game ? "• Game stopped" : "• Cancelled"));
 }
 

@@ -98,7 +98,7 @@ struct BusyModel
     ~BusyModel()
     {
         model->cancel();
-        QTRY_VERIFY(!model->workHeld());
+        QTRY_VERIFY(!model->busy());
     }
 
     GameServer server;
@@ -224,9 +224,9 @@ void TestSettingsView::busyModelDisablesOnlyTheMaintenance()
     QTest::mouseClick(control<QPushButton>(sheet, "Done"), Qt::LeftButton);
     QVERIFY(!sheet.isVisible());
     // The work goes on, and when it ends the buttons are back.
-    QVERIFY(model.workHeld());
+    QVERIFY(model.busy());
     model.cancel();
-    QTRY_VERIFY(!model.workHeld());
+    QTRY_VERIFY(!model.busy());
     for (QPushButton* maintenance : maintenanceButtons(sheet))
         QVERIFY(maintenance->isEnabled());
 }
@@ -296,9 +296,9 @@ void TestSettingsView::maintenanceActsThenCloses()
     QCOMPARE(m_desktop->alerts.size(), alerts);
     // The confirmation is answered over the open sheet.
     QCOMPARE(m_desktop->sheetOpenDuringAlert, QList<bool>(alerts, true));
-    QCOMPARE(model.workHeld(), workStarted);
+    QCOMPARE(model.busy(), workStarted);
     model.cancel();
-    QTRY_VERIFY(!model.workHeld());
+    QTRY_VERIFY(!model.busy());
 }
 
 void TestSettingsView::folderButtonsKeepTheSheetOpen()
@@ -346,7 +346,7 @@ void TestSettingsView::returnClosesTheSheet()
     QCOMPARE(sheet.result(), QDialog::Accepted);
     QVERIFY(m_desktop->alerts.isEmpty());
     QVERIFY(m_desktop->revealed.isEmpty());
-    QVERIFY(!model.workHeld());
+    QVERIFY(!model.busy());
     QCOMPARE(model.fullscreen(), false);
     QVERIFY(QFileInfo::exists(gameFolder()));
 }

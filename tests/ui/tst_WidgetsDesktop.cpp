@@ -241,7 +241,7 @@ void TestWidgetsDesktop::returnNeverDestroys()
     QCOMPARE(shownDefault, defaultButton);
     QCOMPARE(shownDestructive, destructive);
     model.cancel();
-    QTRY_VERIFY_WITH_TIMEOUT(!model.workHeld(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!model.busy(), 5000);
 }
 
 TARVEL_WIDGETS_TEST_MAIN(TestWidgetsDesktop)

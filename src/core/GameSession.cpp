@@ -1,12 +1,13 @@
-#include "base/LauncherFolder.h"
-#include "core/AppModel.h"
+#include "core/GameSession.h"
 
 #include "base/PlatformError.h"
 #include "core/Desktop.h"
-#include "downloads/FileSystem.h"
+#include "core/DiskState.h"
+#include "core/RunReports.h"
+#include "core/ViewState.h"
+#include "processes/LogStore.h"
 
 #include <QCoroTimer>
-#include <QDir>
 #include <QPointer>
 
 #include <chrono>
@@ -35,41 +36,42 @@ QString crashSummary(qint64 seconds, int exitCode)
 
 } // namespace
 
-QCoro::Task<> AppModel::launchGame(QString engine, QString project)
+GameSession::GameSession(ViewState& view, RunReports& reports, LogStore& log, Desktop& desktop, QObject* parent)
+    : QObject(parent)
+    , m_view(view)
+    , m_reports(reports)
+    , m_log(log)
+    , m_desktop(desktop)
+{ }
+
+QCoro::Task<> GameSession::play(ReadyGame game, QStringList arguments, CancelToken cancel)
 {
-    setState(AppState::starting());
-    setStepText(QStringLiteral("Starting the game…"));
-    setProgress(std::nullopt);
-    setDetail({});
-    const QStringList arguments = playArguments(project);
-    appendLauncherLine(QStringLiteral("Starting: Godot ") + arguments.join(u' '));
-    const QPointer<AppModel> self(this);
-    // Named, not built inside the awaited call: g++ 12 destroys a lambda argument of a co_await expression twice.
+    m_view.beginStep(AppState::starting(), QStringLiteral("Starting the game…"));
+    m_reports.tell(QStringLiteral("Starting: Godot ") + arguments.join(u' '));
+    const QPointer<GameSession> self(this);
     const std::function<void()> showOpen = [self] {
-        if (self && self->m_state.is(AppState::Kind::starting)) {
-            self->setState(AppState::playing());
-            self->setStepText(QStringLiteral("The game is open"));
+        if (self && self->m_view.state().is(AppState::Kind::starting)) {
+            self->m_view.setState(AppState::playing());
+            self->m_view.setStepText(QStringLiteral("The game is open"));
         }
     };
-    const LineCallback toLog = lineSink();
+    // Until the runner watches the token itself, a cancel stops the game from here.
+    cancel.onCancel(this, [this] { m_runner.stop(); });
+    const LineCallback toLog = m_reports.lines();
     PlayResult result;
     try {
-        result = co_await m_runner.play(engine, arguments, toLog, showOpen);
+        result = co_await m_runner.play(game.engine, arguments, toLog, showOpen);
     } catch (const PlatformError& failure) {
-        setState(AppState::needs(QStringLiteral("Could not start the engine: ") + failure.description));
+        m_view.setState(AppState::needs(QStringLiteral("Could not start the engine: ") + failure.description));
         co_return;
     }
     co_await QCoro::sleepFor(graceAfterTheEnd);
     if (self)
-        self->judgeGameEnd(result);
+        self->judgeEnd(result);
 }
 
-void AppModel::stopGame()
+void GameSession::offerForceStop()
 {
-    if (!m_runner.stopIgnored()) {
-        m_runner.stop();
-        return;
-    }
     const int answer = m_desktop.showAlert({ QStringLiteral("The game is not responding"),
                                              QStringLiteral("Force it to stop? Unsaved progress may be lost."),
                                              { QStringLiteral("Force Stop"), QStringLiteral("Wait") } });
@@ -77,25 +79,16 @@ void AppModel::stopGame()
         m_runner.forceStop();
 }
 
-QStringList AppModel::playArguments(const QString& project) const
-{
-    QStringList arguments { QStringLiteral("--path"), project,
-                            m_fullscreen ? QStringLiteral("--fullscreen") : QStringLiteral("--windowed") };
-    if (const std::optional<QString> size = m_resolution.argument())
-        arguments << QStringLiteral("--resolution") << *size;
-    return arguments;
-}
-
-void AppModel::judgeGameEnd(const PlayResult& result)
+void GameSession::judgeEnd(const PlayResult& result)
 {
     if (result.stoppedByUser) {
-        appendLauncherLine(QStringLiteral("Game stopped"));
-        refreshState();
+        m_reports.tell(QStringLiteral("Game stopped"));
+        DiskState::refresh(m_view);
         return;
     }
     if (result.seconds >= openAfterSeconds && result.exitCode == 0) {
-        appendLauncherLine(QStringLiteral("Game closed normally"));
-        refreshState();
+        m_reports.tell(QStringLiteral("Game closed normally"));
+        DiskState::refresh(m_view);
         return;
     }
     const auto seconds = static_cast<qint64>(std::trunc(result.seconds));
@@ -103,11 +96,11 @@ void AppModel::judgeGameEnd(const PlayResult& result)
                                                               : crashSummary(seconds, result.exitCode);
     const QStringList logged = m_log.lines();
     const QStringList lastLines = logged.mid(std::max<qsizetype>(0, logged.size() - linesInAReport));
-    setFailure(FailureReport { summary + u' ' + plainHint(lastLines), lastLines });
-    setState(AppState::needs(summary));
+    m_view.setFailure(FailureReport { summary + u' ' + plainHint(lastLines), lastLines });
+    m_view.setState(AppState::needs(summary));
 }
 
-QString AppModel::plainHint(const QStringList& lines, const HostPlatform& platform)
+QString GameSession::plainHint(const QStringList& lines, const HostPlatform& platform)
 {
     const QString text = lines.join(u'\n').toLower();
     const auto mentions = [&text](std::initializer_list<const char*> words) {
@@ -119,13 +112,4 @@ QString AppModel::plainHint(const QStringList& lines, const HostPlatform& platfo
     if (mentions({ "script error", "parse error" }))
         return QStringLiteral("The game's scripts reported errors. The log below shows where.");
     return QStringLiteral("The last lines of the log below may show why.");
-}
-
-void AppModel::clearMarkers()
-{
-    const QDir root(LauncherFolder::root());
-    for (const QString& name :
-         root.entryList({ LauncherFolder::importMarkerPattern() },
-                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::CaseSensitive))
-        FileSystem::removeTree(root.filePath(name));
 }
