@@ -58,6 +58,7 @@ PlayArea::PlayArea(AppModel& model, QWidget* parent)
     connect(m_play, &QPushButton::clicked, &m_model, &AppModel::play);
     connect(m_stop, &QPushButton::clicked, this, &PlayArea::stopUnlessJustShown);
     connect(&m_model, &AppModel::stateChanged, this, &PlayArea::showModel);
+    connect(&m_model, &AppModel::busyChanged, this, &PlayArea::showModel);
     showModel();
 }
 
@@ -107,7 +108,7 @@ void PlayArea::showModel()
     if (running && !m_stop->isVisibleTo(this))
         m_sinceStopShown.start();
     m_play->setVisible(!running);
-    m_play->setEnabled(!m_model.canCancel() && !running);
+    m_play->setEnabled(!m_model.busy());
     m_stop->setVisible(running);
     m_downloadNote->setVisible(m_model.state().is(AppState::Kind::notDownloaded));
     if (m_mainFocused)

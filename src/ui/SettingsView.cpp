@@ -91,7 +91,7 @@ SettingsView::SettingsView(AppModel& model, QWidget* parent)
 
     connect(&m_model, &AppModel::fullscreenChanged, this, &SettingsView::showWindowMode);
     connect(&m_model, &AppModel::resolutionChanged, this, &SettingsView::showResolution);
-    connect(&m_model, &AppModel::stateChanged, this, &SettingsView::enableMaintenance);
+    connect(&m_model, &AppModel::busyChanged, this, &SettingsView::enableMaintenance);
     // What writes to the launcher folder or removes from it changes one of these; downloads land in it too.
     for (auto change :
          { &AppModel::stateChanged, &AppModel::stepTextChanged, &AppModel::progressChanged, &AppModel::infoChanged })
@@ -163,9 +163,8 @@ void SettingsView::showResolution()
 
 void SettingsView::enableMaintenance()
 {
-    const bool busy = m_model.canCancel() || m_model.gameRunning();
     for (QPushButton* maintenance : { m_update, m_reinstall, m_remove })
-        maintenance->setEnabled(!busy);
+        maintenance->setEnabled(!m_model.busy());
 }
 
 void SettingsView::measureAgain()
