@@ -88,6 +88,13 @@ void AppModel::removeEverything()
         m_maintenance.removeEverything();
 }
 
+void AppModel::openRepositoryPage()
+{
+    const QUrl page = CodeHost { QStringLiteral("https"), codeHost().host }.repositoryPage();
+    // The root folder when no address can be formed from the host.
+    m_desktop.openUrl(page.isValid() ? page : QUrl::fromLocalFile(QStringLiteral("/")));
+}
+
 bool AppModel::confirmQuit()
 {
     if (!busy())

@@ -79,6 +79,8 @@ public:
     void removeEverything();
     void revealInFinder() { m_maintenance.revealLauncherFolder(); }
     void showSaves() { m_maintenance.showSaves(savesFolder()); }
+    // The game's repository page in the web browser, always over https.
+    void openRepositoryPage();
     // Whether the application may quit now; asks first while a job runs, and then cancels it.
     bool confirmQuit();
 

@@ -5,7 +5,6 @@
 #include "ui/SheetParts.h"
 #include "ui/TextStyle.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,13 +22,6 @@ QLabel* paragraph(const QString& text, TextStyle::Style style, QWidget* parent)
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     return label;
-}
-
-// The game's repository page, always over https; the root folder when no address can be formed from the host.
-QUrl repositoryPage(const QString& host)
-{
-    const QUrl page = CodeHost { QStringLiteral("https"), host }.url(repositoryPath);
-    return page.isValid() ? page : QUrl::fromLocalFile(QStringLiteral("/"));
 }
 
 } // namespace
@@ -80,7 +72,7 @@ QWidget* AboutView::makeRepositoryLink()
     underlined.setUnderline(true);
     link->setFont(underlined);
     FocusRing::install(link);
-    connect(link, &QPushButton::clicked, this, [host] { QDesktopServices::openUrl(repositoryPage(host)); });
+    connect(link, &QPushButton::clicked, &m_model, &AppModel::openRepositoryPage);
     return link;
 }
 

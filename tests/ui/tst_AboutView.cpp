@@ -7,7 +7,6 @@
 #include "ui/AboutView.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 
@@ -42,15 +41,9 @@ QPushButton* button(AboutView& sheet, const QString& text)
 class TestAboutView : public QObject
 {
     Q_OBJECT
-public slots:
-    // Takes the web browser's place for the schemes the link may use.
-    void recordOpened(const QUrl& url) { m_opened.append(url); }
-
 private slots:
-    void initTestCase();
     void init();
     void cleanup() { LayoutProbe::setTextScale(1); }
-    void cleanupTestCase();
 
     void showsTheTextsAndCredits();
     void gameFactsFollowTheModel();
@@ -63,25 +56,12 @@ private slots:
 
 private:
     RecordingDesktop m_desktop;
-    QList<QUrl> m_opened;
 };
-
-void TestAboutView::initTestCase()
-{
-    for (const char* scheme : { "https", "http", "file" })
-        QDesktopServices::setUrlHandler(scheme, this, "recordOpened");
-}
 
 void TestAboutView::init()
 {
     TestFiles::clearLauncherFolder();
-    m_opened.clear();
-}
-
-void TestAboutView::cleanupTestCase()
-{
-    for (const char* scheme : { "https", "http", "file" })
-        QDesktopServices::unsetUrlHandler(scheme);
+    m_desktop = RecordingDesktop();
 }
 
 void TestAboutView::showsTheTextsAndCredits()
@@ -149,7 +129,7 @@ void TestAboutView::linkOpensTheRepositoryPage()
     } else {
         QTest::mouseClick(link, Qt::LeftButton);
     }
-    QCOMPARE(m_opened, QList<QUrl> { page });
+    QCOMPARE(m_desktop.opened, QList<QUrl> { page });
     QVERIFY(sheet.isVisible());
 }
 
@@ -172,7 +152,7 @@ void TestAboutView::returnClosesTheSheet()
     QTest::keyClick(target, Qt::Key_Return);
     QVERIFY(!sheet.isVisible());
     QCOMPARE(sheet.result(), QDialog::Accepted);
-    QVERIFY(m_opened.isEmpty());
+    QVERIFY(m_desktop.opened.isEmpty());
 }
 
 void TestAboutView::textsFitAtEveryTextSize_data()
