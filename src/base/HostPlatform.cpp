@@ -31,15 +31,3 @@ QString HostPlatform::graphicsHint() const
         : QStringLiteral("The graphics system reported a problem. The game may need a faster graphics card or newer "
                          "graphics drivers.");
 }
-
-QString HostPlatform::threeDHint() const
-{
-    return os == Os::macOS
-        ? QStringLiteral("This is a 3D game: it runs best on a fast Mac (Apple silicon recommended).")
-        : QStringLiteral("This is a 3D game: it runs best on a fast computer with a dedicated graphics card.");
-}
-
-QString HostPlatform::revealLabel() const
-{
-    return os == Os::macOS ? QStringLiteral("Reveal in Finder") : QStringLiteral("Show in File Manager");
-}

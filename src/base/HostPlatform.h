@@ -20,8 +20,6 @@ struct HostPlatform
 
     // The texts that name the platform's own things.
     QString graphicsHint() const;
-    QString threeDHint() const;
-    QString revealLabel() const;
 
     friend bool operator==(const HostPlatform&, const HostPlatform&) = default;
 };

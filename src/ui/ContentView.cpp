@@ -1,11 +1,11 @@
 #include "ui/ContentView.h"
 
-#include "base/HostPlatform.h"
 #include "ui/AboutView.h"
 #include "ui/ControlsBox.h"
 #include "ui/FailureView.h"
 #include "ui/HeroView.h"
 #include "ui/LogView.h"
+#include "ui/PlatformTexts.h"
 #include "ui/PlayArea.h"
 #include "ui/SettingsView.h"
 #include "ui/StatusView.h"
@@ -85,7 +85,7 @@ QWidget* ContentView::makeThreeDHint()
     auto* hint = new QWidget(m_column);
     auto* icon = new QLabel(hint);
     icon->setObjectName("threeDHintIcon");
-    auto* text = new QLabel(HostPlatform::current().threeDHint(), hint);
+    auto* text = new QLabel(PlatformTexts::threeDHint(), hint);
     text->setObjectName("threeDHint");
     text->setTextFormat(Qt::PlainText);
     for (QLabel* part : { icon, text }) {

@@ -1,9 +1,9 @@
 #include "ui/SettingsView.h"
 
 #include "base/ByteCount.h"
-#include "base/HostPlatform.h"
 #include "core/AppModel.h"
 #include "ui/FolderSizeProbe.h"
+#include "ui/PlatformTexts.h"
 #include "ui/SheetParts.h"
 #include "ui/TextStyle.h"
 
@@ -67,8 +67,7 @@ SettingsView::SettingsView(AppModel& model, QWidget* parent)
     // Until the first measurement, which takes a moment, the size is not known yet.
     m_remove = maintenanceButton(removeText(QStringLiteral("…")), [this] { m_model.removeEverything(); });
 
-    QPushButton* reveal
-        = SheetParts::button(HostPlatform::current().revealLabel(), HostPlatform::current().revealLabel(), this);
+    QPushButton* reveal = SheetParts::button(PlatformTexts::revealLabel(), PlatformTexts::revealLabel(), this);
     connect(reveal, &QPushButton::clicked, this, [this] { m_model.revealInFinder(); });
     QPushButton* saves = SheetParts::button(QStringLiteral("Show saves"), QStringLiteral("Show saves"), this);
     connect(saves, &QPushButton::clicked, this, [this] { m_model.showSaves(); });

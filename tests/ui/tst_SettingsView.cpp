@@ -7,6 +7,7 @@
 #include "base/LauncherFolder.h"
 #include "base/Paths.h"
 #include "core/AppModel.h"
+#include "ui/PlatformTexts.h"
 #include "ui/SettingsView.h"
 
 #include <QApplication>
@@ -154,7 +155,7 @@ void TestSettingsView::showsTheSettingsAndTheirChoices()
         labels.append(resolution->itemText(i));
     QCOMPARE(labels, resolutionLabels);
     QCOMPARE(resolution->currentText(), "Game default");
-    QCOMPARE(control<QPushButton>(sheet, HostPlatform::current().revealLabel())->text(), "Show in File Manager");
+    QCOMPARE(control<QPushButton>(sheet, PlatformTexts::revealLabel())->text(), "Show in File Manager");
     QCOMPARE(sheet.width(), 420);
     // Nothing downloaded: the remove button frees nothing, and nothing stops it.
     QTRY_COMPARE(removeButton(sheet)->text(), removeText(0));
@@ -217,7 +218,7 @@ void TestSettingsView::busyModelDisablesOnlyTheMaintenance()
     resolution->setFocus();
     QTest::keyClick(resolution, Qt::Key_Down);
     QCOMPARE(model.resolution(), ResolutionChoice::r720);
-    QTest::mouseClick(control<QPushButton>(sheet, HostPlatform::current().revealLabel()), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(sheet, PlatformTexts::revealLabel()), Qt::LeftButton);
     QCOMPARE(m_desktop->revealed, QStringList { LauncherFolder::root() });
     QTest::mouseClick(control<QPushButton>(sheet, "Show saves"), Qt::LeftButton);
     QCOMPARE(m_desktop->alerts.size(), 1);
@@ -306,14 +307,14 @@ void TestSettingsView::folderButtonsKeepTheSheetOpen()
     AppModel model(*m_desktop, closedPort);
     SettingsView sheet(model);
     sheet.open();
-    QTest::mouseClick(control<QPushButton>(sheet, HostPlatform::current().revealLabel()), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(sheet, PlatformTexts::revealLabel()), Qt::LeftButton);
     QTest::mouseClick(control<QPushButton>(sheet, "Show saves"), Qt::LeftButton);
     QCOMPARE(m_desktop->alerts.size(), 2);
     QCOMPARE(m_desktop->alerts[0].message, "Nothing downloaded yet");
     QCOMPARE(m_desktop->alerts[1].message, "No saves yet");
     QVERIFY(sheet.isVisible());
     GameServer::installOnDisk({});
-    QTest::mouseClick(control<QPushButton>(sheet, HostPlatform::current().revealLabel()), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(sheet, PlatformTexts::revealLabel()), Qt::LeftButton);
     QCOMPARE(m_desktop->revealed, QStringList { LauncherFolder::root() });
     QVERIFY(sheet.isVisible());
 }
