@@ -139,7 +139,7 @@ Figures flood(AppModel& model)
     clock.start();
     const QStringList arguments { chattyArgument };
     const PlayResult result = QCoro::waitFor(
-        model.runner().play(QCoreApplication::applicationFilePath(), arguments, model.lineSink(), [] {}));
+        model.runner().play(QCoreApplication::applicationFilePath(), arguments, model.lineSink(), [] {}, {}));
     const double elapsed = double(clock.nsecsElapsed()) / 1e9;
     gaps.stop();
     QObject::disconnect(counting);

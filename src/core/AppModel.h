@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Callbacks.h"
+#include "base/CancelToken.h"
 #include "base/HostPlatform.h"
 #include "core/AppState.h"
 #include "core/FailureReport.h"
@@ -8,7 +9,8 @@
 #include "core/ResolutionChoice.h"
 #include "downloads/CodeHost.h"
 #include "downloads/RepoDownloader.h"
-#include "engine/EngineManager.h"
+#include "engine/EngineChoice.h"
+#include "engine/EngineInstaller.h"
 #include "engine/EngineSpec.h"
 #include "processes/GameRunner.h"
 #include "processes/LogStore.h"
@@ -76,6 +78,8 @@ public:
     // The Stop button: asks the game to end; pressed again long after, offers to force it.
     void stopGame();
     bool workHeld() const { return m_work.has_value(); }
+    // Whether the job's cancel, or the game's Stop, has been asked for since the job began.
+    bool cancelRequested() const { return m_cancel.isCancelled(); }
 
     // The hint of a failure report, from keywords in the game's last lines.
     static QString plainHint(const QStringList& lines, const HostPlatform& platform = HostPlatform::current());
@@ -162,9 +166,10 @@ private:
     LogStore m_log;
     GameRunner m_runner;
     RepoDownloader m_repo;
-    EngineManager m_engines;
+    EngineInstaller m_engines;
     // The one long job (setup, and the game after it) while it runs.
     std::optional<QCoro::Task<>> m_work;
-    bool m_cancelRequested = false;
+    // Tripped by cancel(); a fresh one for each job.
+    CancelSource m_cancel;
     std::optional<QString> m_projectURL;
 };

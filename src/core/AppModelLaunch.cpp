@@ -4,6 +4,7 @@
 #include "base/PlatformError.h"
 #include "core/Desktop.h"
 #include "downloads/FileSystem.h"
+#include "processes/RunTimings.h"
 
 #include <QCoroTimer>
 #include <QDir>
@@ -14,8 +15,6 @@
 
 namespace {
 
-// A game still running this long counts as open; one that ends sooner did not start properly.
-constexpr double openAfterSeconds = 10.0;
 // Lines of the engine still on their way to the log when it ends.
 constexpr std::chrono::milliseconds graceAfterTheEnd(200);
 constexpr qsizetype linesInAReport = 30;
@@ -54,7 +53,7 @@ QCoro::Task<> AppModel::launchGame(QString engine, QString project)
     const LineCallback toLog = lineSink();
     PlayResult result;
     try {
-        result = co_await m_runner.play(engine, arguments, toLog, showOpen);
+        result = co_await m_runner.play(engine, arguments, toLog, showOpen, m_cancel.token());
     } catch (const PlatformError& failure) {
         setState(AppState::needs(QStringLiteral("Could not start the engine: ") + failure.description));
         co_return;
@@ -67,7 +66,7 @@ QCoro::Task<> AppModel::launchGame(QString engine, QString project)
 void AppModel::stopGame()
 {
     if (!m_runner.stopIgnored()) {
-        m_runner.stop();
+        m_cancel.cancel();
         return;
     }
     const int answer = m_desktop.showAlert({ QStringLiteral("The game is not responding"),
@@ -88,6 +87,8 @@ QStringList AppModel::playArguments(const QString& project) const
 
 void AppModel::judgeGameEnd(const PlayResult& result)
 {
+    // A game still running this long counts as open; one that ends sooner did not start properly.
+    const double openAfterSeconds = std::chrono::duration<double>(RunTimings::current().stayedOpenAfter).count();
     if (result.stoppedByUser) {
         appendLauncherLine(QStringLiteral("Game stopped"));
         refreshState();

@@ -6,7 +6,6 @@
 #include "base/SetupError.h"
 #include "core/StatusBox.h"
 #include "downloads/AddonPath.h"
-#include "downloads/TransferError.h"
 #include "project/ProjectInspector.h"
 
 #include <QCoroTimer>
@@ -105,16 +104,13 @@ void AppModel::play()
 void AppModel::cancel()
 {
     if (m_work)
-        m_cancelRequested = true;
-    m_repo.cancel();
-    m_engines.cancel();
-    m_runner.stop();
+        m_cancel.cancel();
 }
 
 void AppModel::startWork(bool launch)
 {
     setFailure(std::nullopt);
-    m_cancelRequested = false;
+    m_cancel = CancelSource();
     m_work = runWork(launch);
 }
 
@@ -141,7 +137,7 @@ QCoro::Task<> AppModel::runAll(bool launch)
         const QString project = co_await gameStep();
         throwIfCancelled();
         m_projectURL = project;
-        const EngineSpec spec = EngineManager::spec(m_info);
+        const EngineSpec spec = EngineChoice::spec(m_info);
         const QString engine = co_await engineStep(spec);
         throwIfCancelled();
         co_await importStep(spec, engine, project);
@@ -168,7 +164,7 @@ QCoro::Task<QString> AppModel::gameStep()
     setStepText(text);
     appendLauncherLine(QStringLiteral("Downloading the game from ") + m_codeHost.repositoryPage().toString()
                        + QStringLiteral(" (branch main)"));
-    const QString project = co_await m_repo.installGame(progressHandler());
+    const QString project = co_await m_repo.installGame(progressHandler(), m_cancel.token());
     co_await addonStep(project, ProjectInspector::inspect(project));
     co_return project;
 }
@@ -195,7 +191,7 @@ QCoro::Task<> AppModel::addonStep(QString project, ProjectInfo info)
 {
     if (!info.submodules.isEmpty()) {
         setStepText(QStringLiteral("Step 1 of 3 · Fetching add-ons"));
-        co_await m_repo.fetchSubmodules(info, progressHandler(), lineSink());
+        co_await m_repo.fetchSubmodules(info, progressHandler(), lineSink(), m_cancel.token());
         // Seen again with the add-ons on disk.
         info = ProjectInspector::inspect(project);
     }
@@ -219,19 +215,19 @@ void AppModel::adoptIfNothingCached(const QString& project)
 
 QCoro::Task<QString> AppModel::engineStep(EngineSpec spec)
 {
-    if (const std::optional<QString> installed = EngineManager::binary(spec))
+    if (const std::optional<QString> installed = EngineChoice::binary(spec))
         co_return *installed;
-    const QString text = stepPrefix2 + QStringLiteral("Downloading Godot ") + spec.version;
+    const QString text = stepPrefix2 + QStringLiteral("Downloading Godot ") + spec.version();
     setState(AppState::downloading(text));
     setStepText(text);
     setProgress(std::nullopt);
     setDetail({});
-    appendLauncherLine(QStringLiteral("Downloading Godot ") + spec.version + QStringLiteral(" (") + spec.zipName()
+    appendLauncherLine(QStringLiteral("Downloading Godot ") + spec.version() + QStringLiteral(" (") + spec.zipName()
                        + QStringLiteral(") from the official godot-builds releases"));
     StatusBox box(this);
     // Named, not built inside the awaited call: g++ 12 destroys a lambda argument of a co_await expression twice.
     const StatusCallback status = [&box](const QString& text) { box.set(stepPrefix2 + text); };
-    co_return co_await m_engines.install(spec, progressHandler(), status, lineSink());
+    co_return co_await m_engines.install(spec, progressHandler(), status, lineSink(), m_cancel.token());
 }
 
 QCoro::Task<> AppModel::importStep(EngineSpec spec, QString engine, QString project)
@@ -245,7 +241,7 @@ QCoro::Task<> AppModel::importStep(EngineSpec spec, QString engine, QString proj
     setProgress(std::nullopt);
     setDetail(QStringLiteral("Godot is importing the game's files"));
     appendLauncherLine(QStringLiteral("Importing the project (first run)"));
-    const int status = co_await m_runner.runImport(engine, project, lineSink());
+    const int status = co_await m_runner.runImport(engine, project, lineSink(), m_cancel.token());
     throwIfCancelled();
     if (status != 0)
         appendLauncherLine(QStringLiteral("Setup finished with exit code %1; Godot will try to import again while "
@@ -257,8 +253,7 @@ QCoro::Task<> AppModel::importStep(EngineSpec spec, QString engine, QString proj
 
 void AppModel::throwIfCancelled() const
 {
-    if (m_cancelRequested)
-        throw Cancelled();
+    m_cancel.token().throwIfCancelled();
 }
 
 bool AppModel::isCancellation(const std::exception_ptr& error)
@@ -267,8 +262,6 @@ bool AppModel::isCancellation(const std::exception_ptr& error)
         std::rethrow_exception(error);
     } catch (const Cancelled&) {
         return true;
-    } catch (const TransferError& failure) {
-        return failure.code == QNetworkReply::OperationCanceledError;
     } catch (...) {
         return false;
     }

@@ -2,7 +2,7 @@
 #include "core/AppModel.h"
 
 #include "base/SetupError.h"
-#include "engine/EngineManager.h"
+#include "engine/EngineChoice.h"
 #include "project/ProjectInspector.h"
 
 void AppModel::refreshState()
@@ -20,7 +20,7 @@ void AppModel::refreshState()
 bool AppModel::engineInstalledFor(const ProjectInfo& info) const
 {
     try {
-        return EngineManager::binary(EngineManager::spec(info)).has_value();
+        return EngineChoice::binary(EngineChoice::spec(info)).has_value();
     } catch (const SetupError&) {
         // A project no engine can run counts as missing its engine; the reason shows when Play is pressed.
         return false;

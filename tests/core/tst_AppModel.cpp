@@ -7,7 +7,7 @@
 #include "core/SavesFolder.h"
 #include "core/SettingsStore.h"
 #include "core/StatusBox.h"
-#include "engine/EngineManager.h"
+#include "engine/EngineChoice.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "core/AppModel.h"
 #include "core/SettingsStore.h"
 #include "engine/EngineSpec.h"
-#include "processes/StopTimings.h"
+#include "processes/RunTimings.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -111,7 +111,7 @@ void TestAppModelLaunch::init()
     TestFiles::clearLauncherFolder();
     SettingsStore::open().clear();
     m_desktop = RecordingDesktop();
-    StopTimings::setCurrent({});
+    RunTimings::setCurrent({});
 }
 
 void TestAppModelLaunch::startsWithTheChosenWindowSettings_data()
@@ -154,7 +154,7 @@ void TestAppModelLaunch::startsWithTheChosenWindowSettings()
     QCOMPARE(model.log().lines(), QStringList { startLine(windowOptions) });
     QVERIFY(model.gameRunning());
 
-    model.runner().stop();
+    model.stopGame();
     QTRY_VERIFY_WITH_TIMEOUT(!model.workHeld(), 5000);
     QCOMPARE(model.log().lines(), QStringList({ startLine(windowOptions), "• Game stopped" }));
     QCOMPARE(model.state(), AppState::ready());
@@ -249,7 +249,7 @@ void TestAppModelLaunch::runsPastTenSecondsAreOpenGames()
     QCOMPARE(stopped.model->stepText(), "The game is open");
     for (Game& game : games)
         QVERIFY2(game.trail.openAfterMs >= 10000, qPrintable(QString::number(game.trail.openAfterMs)));
-    stopped.model->runner().stop();
+    stopped.model->stopGame();
 
     for (Game& game : games)
         QTRY_VERIFY_WITH_TIMEOUT(!game.model->workHeld(), 5000);
@@ -309,7 +309,7 @@ void TestAppModelLaunch::stopPressedAgainLaterOffersToForceTheGame()
     QFETCH(QList<int>, answers);
     QFETCH(bool, asked);
     QFETCH(bool, forced);
-    StopTimings::setCurrent({ .forceOfferAfter = std::chrono::milliseconds(offerAfterMs) });
+    RunTimings::setCurrent({ .forceOfferAfter = std::chrono::milliseconds(offerAfterMs) });
     m_desktop.answers.append(answers);
     GameServer::installOnDisk("play ignore-term 30\nplay print out started\nplay stay\n");
     AppModel model(m_desktop, closedPort);

@@ -41,7 +41,7 @@ public:
             states.append(m_model.state());
             // Stopped once the engine runs, which the launch starts right after showing the state.
             if (m_stopWhenStarting && m_model.state() == AppState::starting())
-                QTimer::singleShot(300, &m_model.runner(), &GameRunner::stop);
+                QTimer::singleShot(300, &m_model, &AppModel::stopGame);
         });
         connect(&model, &AppModel::stepTextChanged, this, [this] {
             steps.append(m_model.stepText());

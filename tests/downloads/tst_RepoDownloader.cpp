@@ -4,6 +4,7 @@
 #include "Settle.h"
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "base/CancelToken.h"
 #include "base/LauncherFolder.h"
 #include "downloads/RepoDownloader.h"
 #include "project/ProjectInspector.h"
@@ -86,6 +87,8 @@ private:
 
     std::unique_ptr<HttpTestServer> m_server;
     std::unique_ptr<RepoDownloader> m_repo;
+    // The running job's cancel; a fresh one for each test.
+    std::unique_ptr<CancelSource> m_cancel;
     QStringList m_log;
     qint64 m_lastReceived = -1;
 };
@@ -96,6 +99,7 @@ void TestRepoDownloader::init()
     TestFiles::clearLauncherFolder();
     m_server = std::make_unique<HttpTestServer>();
     m_repo = std::make_unique<RepoDownloader>(CodeHost { "http", m_server->host() });
+    m_cancel = std::make_unique<CancelSource>();
     m_log.clear();
     m_lastReceived = -1;
 }
@@ -109,8 +113,8 @@ void TestRepoDownloader::cleanup()
 
 QString TestRepoDownloader::installGame()
 {
-    const auto outcome
-        = Settle::wait(m_repo->installGame([this](qint64 received, qint64, double) { m_lastReceived = received; }));
+    const auto outcome = Settle::wait(
+        m_repo->installGame([this](qint64 received, qint64, double) { m_lastReceived = received; }, m_cancel->token()));
     if (outcome.value && *outcome.value != game() + "/godot-tarvel-main")
         return "unexpected project folder " + *outcome.value;
     return outcome.error;
@@ -128,7 +132,7 @@ QString TestRepoDownloader::fetchSubmodules(const ProjectInfo& info)
 {
     return Settle::wait(m_repo->fetchSubmodules(
         info, [this](qint64 received, qint64, double) { m_lastReceived = received; },
-        [this](const QString& line) { m_log.append(line); }));
+        [this](const QString& line) { m_log.append(line); }, m_cancel->token()));
 }
 
 void TestRepoDownloader::installsTheGameInPlaceOfTheOldOne()
@@ -216,11 +220,11 @@ void TestRepoDownloader::cancelEndsTheGameDownloadAtOnce()
 {
     TestFiles::write(game() + "/godot-tarvel-main/project.godot", "config_version=5\n");
     m_server->serve(gamePath, { .body = QByteArray(1'000'000, 'x'), .bytesPerSecond = 100'000 });
-    QTimer::singleShot(300, m_repo.get(), &RepoDownloader::cancel);
+    QTimer::singleShot(300, m_repo.get(), [this] { m_cancel->cancel(); });
     QElapsedTimer clock;
     clock.start();
 
-    QCOMPARE(installGame(), "PlatformError: Operation canceled");
+    QCOMPARE(installGame(), "Cancelled");
     QVERIFY2(clock.elapsed() < 1300, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(TestFiles::filesBelow(game()).keys(), QStringList { "godot-tarvel-main/project.godot" });
 }

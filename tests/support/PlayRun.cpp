@@ -27,7 +27,7 @@ bool untilTheGameStarts(AppModel& model)
         if (model.state() != AppState::starting())
             return;
         started = true;
-        QTimer::singleShot(300, &model.runner(), &GameRunner::stop);
+        QTimer::singleShot(300, &model, &AppModel::stopGame);
     });
     model.play();
     return settles(model) && started;

@@ -221,7 +221,7 @@ void TestContentView::stopEndsTheRunAsTheUsersChoice()
     // Past the guard against a double press on Play.
     QTest::qWait(int(PlayArea::stopGuard.count()) + 100);
     QTest::mouseClick(part<QPushButton>(view, "stopButton"), Qt::LeftButton);
-    QVERIFY(driven.model->runner().userStopped());
+    QVERIFY(driven.model->cancelRequested());
     QTRY_VERIFY_WITH_TIMEOUT(!driven.model->workHeld(), 5000);
     QCOMPARE(driven.model->state(), AppState::ready());
     QVERIFY(!driven.model->failure());

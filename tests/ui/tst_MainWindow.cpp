@@ -267,10 +267,10 @@ void TestMainWindow::eachKeyPlaysAndStops()
     QCOMPARE(QApplication::focusWidget(), open.button("stopButton"));
     // A second press straight after, as from a double press on Play, was meant for Play: the game goes on.
     QTest::keyClick(open.button("stopButton"), Qt::Key(key), modifiers);
-    QVERIFY(!open.model->runner().userStopped());
+    QVERIFY(!open.model->cancelRequested());
     QTest::qWait(int(PlayArea::stopGuard.count()) + 100);
     QTest::keyClick(open.button("stopButton"), Qt::Key(key), modifiers);
-    QVERIFY(open.model->runner().userStopped());
+    QVERIFY(open.model->cancelRequested());
     QTRY_VERIFY_WITH_TIMEOUT(!open.model->workHeld(), 5000);
     QCOMPARE(open.model->state(), AppState::ready());
     QCOMPARE(QApplication::focusWidget(), open.button("playButton"));
@@ -291,7 +291,7 @@ void TestMainWindow::theFocusFollowsTheMainButton()
     QCOMPARE(QApplication::focusWidget(), open.button("stopButton"));
     // Moved by the user, the focus stays where it was put.
     open.button("showLogButton")->setFocus(Qt::TabFocusReason);
-    open.model->runner().stop();
+    open.model->stopGame();
     QTRY_VERIFY_WITH_TIMEOUT(!open.model->workHeld(), 5000);
     QCOMPARE(QApplication::focusWidget(), open.button("showLogButton"));
 }
@@ -413,7 +413,7 @@ void TestMainWindow::everyQuitAsksTheModel()
         // Kept open: nothing was stopped.
         QCOMPARE(open.model->state(), before);
         QVERIFY(open.model->workHeld());
-        QVERIFY(!open.model->runner().userStopped());
+        QVERIFY(!open.model->cancelRequested());
         return;
     }
     if (busy == Busy::nothing)

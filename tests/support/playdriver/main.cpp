@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     QObject::connect(&model, &AppModel::stepTextChanged, &model, [&model] { say("step " + model.stepText()); });
     QObject::connect(&model, &AppModel::stateChanged, &model, [&model] {
         if (model.state() == AppState::starting())
-            QTimer::singleShot(300, &model.runner(), &GameRunner::stop);
+            QTimer::singleShot(300, &model, &AppModel::stopGame);
     });
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &app, [&] {
