@@ -77,6 +77,7 @@ private slots:
 
     void projectWithoutAddonsFetchesNothing();
     void fetchesMissingAddonsAndSkipsPresentOnes();
+    void cancelAsAnAddonBeginsFetchesNothingMore();
     void addonFailuresKeepWhatIsInPlace_data();
     void addonFailuresKeepWhatIsInPlace();
 
@@ -233,6 +234,30 @@ void TestRepoDownloader::projectWithoutAddonsFetchesNothing()
 {
     QCOMPARE(fetchSubmodules(withSubmodules({})), QString());
     QCOMPARE(m_log, QStringList());
+}
+
+// A cancel that comes while no transfer runs, right before one begins, still ends the job there.
+void TestRepoDownloader::cancelAsAnAddonBeginsFetchesNothingMore()
+{
+    QVERIFY(QDir().mkpath(withSubmodules({}).repoRoot));
+    m_server->serve("/owner/dialogue/archive/HEAD.zip",
+                    { .body = addonArchive("dialogue-main", { { "plugin.cfg", "dialogue" } }) });
+    const QString host = "http://" + m_server->host();
+    const ProjectInfo info = withSubmodules({
+        { "addons/dialogue", host + "/owner/dialogue.git" },
+        { "addons/other", host + "/owner/dialogue" },
+    });
+    const QString error = Settle::wait(m_repo->fetchSubmodules(
+        info, [](qint64, qint64, double) {},
+        [this](const QString& line) {
+            m_log.append(line);
+            m_cancel->cancel();
+        },
+        m_cancel->token()));
+    QCOMPARE(error, "Cancelled");
+    QCOMPARE(m_log, QStringList { "Fetching add-on addons/dialogue" });
+    QCOMPARE(m_server->requestCount("/owner/dialogue/archive/HEAD.zip"), 0);
+    QVERIFY(!QFileInfo::exists(info.repoRoot + "/addons/dialogue"));
 }
 
 void TestRepoDownloader::fetchesMissingAddonsAndSkipsPresentOnes()
