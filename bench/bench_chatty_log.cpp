@@ -146,7 +146,7 @@ Figures flood(AppModel& model)
     RunReports reports(view, model.log(), [] { return false; });
     GameRunner runner;
     const PlayResult result
-        = QCoro::waitFor(runner.play(QCoreApplication::applicationFilePath(), arguments, reports.lines(), [] {}));
+        = QCoro::waitFor(runner.play(QCoreApplication::applicationFilePath(), arguments, reports.lines(), [] {}, {}));
     const double elapsed = double(clock.nsecsElapsed()) / 1e9;
     gaps.stop();
     QObject::disconnect(counting);

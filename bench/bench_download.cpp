@@ -69,7 +69,7 @@ double timeFileDownloader(const QUrl& from, const QString& source, const QString
     downloader.setOnProgress([&reports](qint64, qint64, double) { ++reports; });
     QElapsedTimer clock;
     clock.start();
-    QCoro::waitFor(downloader.download(from, to));
+    QCoro::waitFor(downloader.download(from, to, {}, {}));
     const double elapsed = seconds(clock);
     BenchFiles::expectCopyOf(source, to);
     return elapsed;

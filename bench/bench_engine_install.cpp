@@ -1,6 +1,6 @@
 // A whole engine install from a loopback server (checksum list, 100 MB archive, digest, unpack) with
-// EngineManager::install, against `curl -s -o`, `openssl dgst -sha512` and `bsdtar -x -f` on the same archive from the
-// same server, run in turn. Target: at most 1.10 times the three tools' total.
+// EngineInstaller::install, against `curl -s -o`, `openssl dgst -sha512` and `bsdtar -x -f` on the same archive from
+// the same server, run in turn. Target: at most 1.10 times the three tools' total.
 
 #include "BenchFigures.h"
 #include "HttpTestServer.h"
@@ -8,7 +8,7 @@
 #include "base/PlatformError.h"
 #include "base/SetupError.h"
 #include "downloads/CodeHost.h"
-#include "engine/EngineManager.h"
+#include "engine/EngineInstaller.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -92,11 +92,11 @@ void writeEngineArchive(const QString& zip, const QString& staging)
 
 QCoro::Task<QString> installEngine(CodeHost codeHost)
 {
-    EngineManager engines(std::move(codeHost));
+    EngineInstaller engines(std::move(codeHost));
     const ProgressCallback ignoreProgress = [](qint64, qint64, double) {};
     const LineCallback ignoreText = [](const QString&) {};
     try {
-        co_await engines.install(EngineSpec(release), ignoreProgress, ignoreText, ignoreText);
+        co_await engines.install(EngineSpec(release), ignoreProgress, ignoreText, ignoreText, CancelToken());
         co_return QString();
     } catch (const SetupError& failure) {
         co_return failure.message;
@@ -198,7 +198,7 @@ int main(int argc, char** argv)
         }
         ours.append(mine);
         theirs.append(tools.total());
-        std::printf("round %d: EngineManager::install %.3f s; curl %.3f + openssl %.3f + bsdtar %.3f = %.3f s; "
+        std::printf("round %d: EngineInstaller::install %.3f s; curl %.3f + openssl %.3f + bsdtar %.3f = %.3f s; "
                     "ratio %.3f\n",
                     round, mine, tools.curl, tools.openssl, tools.bsdtar, tools.total(), mine / tools.total());
     }

@@ -167,7 +167,7 @@ double timedDownload(FileDownloader& downloader, const QUrl& from, const QString
     bool failed = false;
     QCoro::waitFor([&]() -> QCoro::Task<> {
         try {
-            co_await downloader.download(from, to);
+            co_await downloader.download(from, to, {}, {});
         } catch (...) {
             failed = true;
         }

@@ -1,8 +1,8 @@
-// The SHA-512 digest of a 1 GB file already in the page cache: EngineManager::sha512 against `openssl dgst -sha512`,
+// The SHA-512 digest of a 1 GB file already in the page cache: EngineInstaller::sha512 against `openssl dgst -sha512`,
 // run in turn. Target: at most 1.05 times openssl's time, with the same digest.
 
 #include "BenchFigures.h"
-#include "engine/EngineManager.h"
+#include "engine/EngineInstaller.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -62,7 +62,7 @@ Timed timeOurs(const QString& path)
 {
     QElapsedTimer clock;
     clock.start();
-    const QString digest = EngineManager::sha512(path);
+    const QString digest = EngineInstaller::sha512(path);
     return { seconds(clock), digest };
 }
 
@@ -106,7 +106,7 @@ int main(int argc, char** argv)
             qFatal("the digests differ: %s against openssl's %s", qPrintable(mine.digest), qPrintable(openssl.digest));
         ours.append(mine.seconds);
         theirs.append(openssl.seconds);
-        std::printf("round %d: EngineManager::sha512 %.3f s (%.0f MB/s), openssl dgst %.3f s (%.0f MB/s), "
+        std::printf("round %d: EngineInstaller::sha512 %.3f s (%.0f MB/s), openssl dgst %.3f s (%.0f MB/s), "
                     "ratio %.3f, digests agree\n",
                     round, mine.seconds, fileSize / mine.seconds / 1e6, openssl.seconds,
                     fileSize / openssl.seconds / 1e6, mine.seconds / openssl.seconds);

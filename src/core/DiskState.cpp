@@ -5,7 +5,7 @@
 #include "core/ProjectCache.h"
 #include "core/ViewState.h"
 #include "downloads/FileSystem.h"
-#include "engine/EngineManager.h"
+#include "engine/EngineChoice.h"
 #include "project/ProjectInspector.h"
 
 #include <QDir>
@@ -20,7 +20,7 @@ std::optional<QString> project()
 bool engineInstalledFor(const ProjectInfo& info)
 {
     try {
-        return EngineManager::binary(EngineManager::spec(info)).has_value();
+        return EngineChoice::binary(EngineChoice::spec(info)).has_value();
     } catch (const SetupError&) {
         // The reason shows when Play is pressed.
         return false;

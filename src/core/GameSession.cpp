@@ -1,11 +1,14 @@
 #include "core/GameSession.h"
 
+#include "base/Cancelled.h"
+#include "base/LogCategories.h"
 #include "base/PlatformError.h"
 #include "core/Desktop.h"
 #include "core/DiskState.h"
 #include "core/RunReports.h"
 #include "core/ViewState.h"
 #include "processes/LogStore.h"
+#include "processes/RunTimings.h"
 
 #include <QCoroTimer>
 #include <QPointer>
@@ -15,8 +18,6 @@
 
 namespace {
 
-// A game still running this long counts as open; one that ends sooner did not start properly.
-constexpr double openAfterSeconds = 10.0;
 // Lines of the engine still on their way to the log when it ends.
 constexpr std::chrono::milliseconds graceAfterTheEnd(200);
 constexpr qsizetype linesInAReport = 30;
@@ -55,14 +56,17 @@ QCoro::Task<> GameSession::play(ReadyGame game, QStringList arguments, CancelTok
             self->m_view.setStepText(QStringLiteral("The game is open"));
         }
     };
-    // Until the runner watches the token itself, a cancel stops the game from here.
-    cancel.onCancel(this, [this] { m_runner.stop(); });
     const LineCallback toLog = m_reports.lines();
     PlayResult result;
     try {
-        result = co_await m_runner.play(game.engine, arguments, toLog, showOpen);
+        result = co_await m_runner.play(game.engine, arguments, toLog, showOpen, cancel);
     } catch (const PlatformError& failure) {
         m_view.setState(AppState::needs(QStringLiteral("Could not start the engine: ") + failure.description));
+        co_return;
+    } catch (const Cancelled&) {
+        // Stopped before the engine was started.
+        m_reports.tell(QStringLiteral("Cancelled"));
+        DiskState::refresh(m_view);
         co_return;
     }
     co_await QCoro::sleepFor(graceAfterTheEnd);
@@ -81,11 +85,15 @@ void GameSession::offerForceStop()
 
 void GameSession::judgeEnd(const PlayResult& result)
 {
+    qCDebug(lcModel) << "game ended: exit code" << result.exitCode << "after" << result.seconds << "s, stopped"
+                     << result.stoppedByUser;
     if (result.stoppedByUser) {
         m_reports.tell(QStringLiteral("Game stopped"));
         DiskState::refresh(m_view);
         return;
     }
+    // A game still running this long counts as open; one that ends sooner did not start properly.
+    const double openAfterSeconds = std::chrono::duration<double>(RunTimings::current().stayedOpenAfter).count();
     if (result.seconds >= openAfterSeconds && result.exitCode == 0) {
         m_reports.tell(QStringLiteral("Game closed normally"));
         DiskState::refresh(m_view);

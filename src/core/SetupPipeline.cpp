@@ -2,6 +2,7 @@
 
 #include "base/Cancelled.h"
 #include "base/LauncherFolder.h"
+#include "base/LogCategories.h"
 #include "base/PlatformError.h"
 #include "base/SetupError.h"
 #include "core/DiskState.h"
@@ -10,7 +11,7 @@
 #include "core/ViewState.h"
 #include "downloads/AddonPath.h"
 #include "downloads/FileSystem.h"
-#include "downloads/TransferError.h"
+#include "engine/EngineChoice.h"
 #include "project/ProjectInspector.h"
 
 #include <QDir>
@@ -45,8 +46,6 @@ bool isCancellation(const std::exception_ptr& error)
         std::rethrow_exception(error);
     } catch (const Cancelled&) {
         return true;
-    } catch (const TransferError& failure) {
-        return failure.code == QNetworkReply::OperationCanceledError;
     } catch (...) {
         return false;
     }
@@ -96,25 +95,14 @@ SetupPipeline::SetupPipeline(ViewState& view, RunReports& reports, CodeHost code
 
 QCoro::Task<ReadyGame> SetupPipeline::setUp(CancelToken cancel)
 {
-    stopStepsOn(cancel);
     cancel.throwIfCancelled();
     const QString project = co_await gameStep(cancel);
     cancel.throwIfCancelled();
-    const EngineSpec spec = EngineManager::spec(m_view.info());
+    const EngineSpec spec = EngineChoice::spec(m_view.info());
     const QString engine = co_await engineStep(spec, cancel);
     cancel.throwIfCancelled();
     co_await importStep(spec, engine, project, cancel);
     co_return ReadyGame { engine, project };
-}
-
-// Until each step watches the token itself, a cancel ends the running one from here.
-void SetupPipeline::stopStepsOn(const CancelToken& cancel)
-{
-    cancel.onCancel(this, [this] {
-        m_repo.cancel();
-        m_engines.cancel();
-        m_importer.stop();
-    });
 }
 
 QCoro::Task<QString> SetupPipeline::gameStep(CancelToken cancel)
@@ -131,7 +119,7 @@ QCoro::Task<QString> SetupPipeline::gameStep(CancelToken cancel)
     m_view.setStepText(text);
     m_reports.tell(QStringLiteral("Downloading the game from ") + m_codeHost.repositoryPage().toString()
                    + QStringLiteral(" (branch main)"));
-    const QString project = co_await m_repo.installGame(m_reports.progress());
+    const QString project = co_await m_repo.installGame(m_reports.progress(), cancel);
     co_await addonStep(project, ProjectInspector::inspect(project), cancel);
     co_return project;
 }
@@ -158,7 +146,7 @@ QCoro::Task<> SetupPipeline::addonStep(QString project, ProjectInfo info, Cancel
 {
     if (!info.submodules.isEmpty()) {
         m_view.setStepText(addonStepText);
-        co_await m_repo.fetchSubmodules(info, m_reports.progress(), m_reports.lines());
+        co_await m_repo.fetchSubmodules(info, m_reports.progress(), m_reports.lines(), cancel);
         cancel.throwIfCancelled();
         // Seen again with the add-ons on disk.
         info = ProjectInspector::inspect(project);
@@ -167,16 +155,16 @@ QCoro::Task<> SetupPipeline::addonStep(QString project, ProjectInfo info, Cancel
     m_reports.tell(gameReadyLine(info));
 }
 
-QCoro::Task<QString> SetupPipeline::engineStep(EngineSpec spec, CancelToken)
+QCoro::Task<QString> SetupPipeline::engineStep(EngineSpec spec, CancelToken cancel)
 {
-    if (const std::optional<QString> installed = EngineManager::binary(spec))
+    if (const std::optional<QString> installed = EngineChoice::binary(spec))
         co_return *installed;
-    const QString text = engineStepPrefix + QStringLiteral("Downloading Godot ") + spec.version;
+    const QString text = engineStepPrefix + QStringLiteral("Downloading Godot ") + spec.version();
     m_view.beginStep(AppState::downloading(text), text);
-    m_reports.tell(QStringLiteral("Downloading Godot ") + spec.version + QStringLiteral(" (") + spec.zipName()
+    m_reports.tell(QStringLiteral("Downloading Godot ") + spec.version() + QStringLiteral(" (") + spec.zipName()
                    + QStringLiteral(") from the official godot-builds releases"));
     co_return co_await m_engines.install(spec, m_reports.progress(), m_reports.status(engineStepPrefix),
-                                         m_reports.lines());
+                                         m_reports.lines(), cancel);
 }
 
 QCoro::Task<> SetupPipeline::importStep(EngineSpec spec, QString engine, QString project, CancelToken cancel)
@@ -187,7 +175,7 @@ QCoro::Task<> SetupPipeline::importStep(EngineSpec spec, QString engine, QString
     const QString text = QStringLiteral("Step 3 of 3 · First-time setup, this can take a minute or more");
     m_view.beginStep(AppState::settingUp(text), text, QStringLiteral("Godot is importing the game's files"));
     m_reports.tell(QStringLiteral("Importing the project (first run)"));
-    const int status = co_await m_importer.runImport(engine, project, m_reports.lines());
+    const int status = co_await m_importer.runImport(engine, project, m_reports.lines(), cancel);
     cancel.throwIfCancelled();
     if (status != 0)
         m_reports.tell(QStringLiteral("Setup finished with exit code %1; Godot will try to import again while "
@@ -204,6 +192,7 @@ bool SetupPipeline::transferring() const
 
 void SetupPipeline::endEarly(const std::exception_ptr& error)
 {
+    qCDebug(lcModel) << "run ended early:" << problemLineOf(error);
     DiskState::removeEmptyFolders();
     if (isCancellation(error)) {
         m_reports.tell(QStringLiteral("Cancelled"));

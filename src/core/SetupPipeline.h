@@ -3,7 +3,7 @@
 #include "base/CancelToken.h"
 #include "downloads/CodeHost.h"
 #include "downloads/RepoDownloader.h"
-#include "engine/EngineManager.h"
+#include "engine/EngineInstaller.h"
 #include "engine/EngineSpec.h"
 #include "processes/GameRunner.h"
 #include "project/ProjectInfo.h"
@@ -45,12 +45,11 @@ private:
     QCoro::Task<> addonStep(QString project, ProjectInfo info, CancelToken cancel);
     QCoro::Task<QString> engineStep(EngineSpec spec, CancelToken cancel);
     QCoro::Task<> importStep(EngineSpec spec, QString engine, QString project, CancelToken cancel);
-    void stopStepsOn(const CancelToken& cancel);
 
     ViewState& m_view;
     RunReports& m_reports;
     CodeHost m_codeHost;
     RepoDownloader m_repo;
-    EngineManager m_engines;
+    EngineInstaller m_engines;
     GameRunner m_importer;
 };

@@ -1,5 +1,7 @@
 #include "downloads/FileDownloader.h"
 
+#include "base/Cancelled.h"
+#include "base/LogCategories.h"
 #include "base/PlatformError.h"
 #include "base/SetupError.h"
 #include "downloads/ContentRange.h"
@@ -19,6 +21,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QScopedPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <mutex>
@@ -69,11 +72,6 @@ bool endedShort(qint64 received, std::optional<qint64> expected)
     return expected.value_or(0) > received;
 }
 
-TransferError cancellation()
-{
-    return TransferError(QStringLiteral("Operation canceled"), QNetworkReply::OperationCanceledError);
-}
-
 QString hostOf(const QNetworkReply& reply)
 {
     return reply.url().host();
@@ -88,8 +86,10 @@ bool failedOrShort(const QNetworkReply& reply, const StallWatch& watch, qint64 r
 TransferError transferFailure(const QNetworkReply& reply, const StallWatch& watch, qint64 received,
                               std::optional<qint64> expected)
 {
-    if (watch.stalled())
+    if (watch.stalled()) {
+        qCDebug(lcDownloads) << "stalled:" << reply.url().toDisplayString() << "after" << received << "bytes";
         return watch.failure();
+    }
     if (failedInTransfer(reply))
         return NetworkFailure::of(reply.error(), reply.errorString(), hostOf(reply),
                                   NetworkFailure::proxyFor(reply.url()));
@@ -143,6 +143,8 @@ QByteArray takeAvailable(QNetworkReply& reply)
 
 void abortLater(QNetworkReply* reply)
 {
+    if (!reply->isRunning())
+        return;
     // Aborting inside a signal of the reply would finish it, and resume its awaiting coroutine, right there.
     QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
 }
@@ -275,6 +277,12 @@ void throwForFile(const Answer& answer, PartialDownload& partial, bool lengthKno
     throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(partial.destination(), answer.fileError));
 }
 
+void logAnswer(const QNetworkReply& reply, qint64 received)
+{
+    qCDebug(lcDownloads) << "answer from" << reply.url().toDisplayString() << "status" << statusOf(reply) << "announced"
+                         << announcedLength(reply).value_or(-1) << "received" << received << "error" << reply.error();
+}
+
 } // namespace
 
 FileDownloader::FileDownloader(QObject* parent)
@@ -284,7 +292,6 @@ FileDownloader::FileDownloader(QObject* parent)
     // process; every transfer goes through a FileDownloader, so the first one made turns them on.
     static std::once_flag proxies;
     std::call_once(proxies, [] { QNetworkProxyFactory::setUseSystemConfiguration(true); });
-    m_retryWait.setSingleShot(true);
 }
 
 void FileDownloader::setOnProgress(ProgressCallback onProgress)
@@ -297,32 +304,33 @@ void FileDownloader::setOnRetry(LineCallback onRetry)
     m_onRetry = std::move(onRetry);
 }
 
-QCoro::Task<FileDownloader::Downloaded> FileDownloader::download(QUrl from, QString to, WholenessCheck isWhole)
+QCoro::Task<FileDownloader::Downloaded> FileDownloader::download(QUrl from, QString to, WholenessCheck isWhole,
+                                                                 CancelToken cancel)
 {
-    m_cancelRequested = false;
+    cancel.throwIfCancelled();
     PartialDownload partial(from, to);
     for (int attempt = 1;; ++attempt) {
         std::exception_ptr failure;
         try {
-            co_await transfer(from, partial, isWhole);
+            co_await transfer(from, partial, isWhole, cancel);
             const Downloaded downloaded { partial.resumed() };
             partial.complete();
             co_return downloaded;
         } catch (...) {
             failure = std::current_exception();
         }
-        co_await waitOrRethrow(attempt, retryReason(failure), failure);
+        co_await waitOrRethrow(attempt, retryReason(failure), failure, cancel);
     }
 }
 
-QCoro::Task<FileDownloader::Fetched> FileDownloader::fetch(QUrl from, qint64 limit)
+QCoro::Task<FileDownloader::Fetched> FileDownloader::fetch(QUrl from, qint64 limit, CancelToken cancel)
 {
-    m_cancelRequested = false;
+    cancel.throwIfCancelled();
     for (int attempt = 1;; ++attempt) {
         std::exception_ptr failure;
         std::optional<QString> reason;
         try {
-            Fetched fetched = co_await fetchOnce(from, limit);
+            Fetched fetched = co_await fetchOnce(from, limit, cancel);
             reason = busyReason(fetched.status);
             if (fetched.tooLarge || !reason || attempt > DownloadTimings::current().retryWaits.size())
                 co_return fetched;
@@ -330,18 +338,8 @@ QCoro::Task<FileDownloader::Fetched> FileDownloader::fetch(QUrl from, qint64 lim
             failure = std::current_exception();
             reason = retryReason(failure);
         }
-        co_await waitOrRethrow(attempt, reason, failure);
+        co_await waitOrRethrow(attempt, reason, failure, cancel);
     }
-}
-
-void FileDownloader::cancel()
-{
-    m_cancelRequested = true;
-    if (m_current)
-        abortLater(m_current);
-    // Restarted with no time left, the wait ends on the next turn of the event loop.
-    if (m_retryWait.isActive())
-        m_retryWait.start(0);
 }
 
 double FileDownloader::speed(qint64 bytes, qint64 elapsedNanoseconds)
@@ -351,7 +349,7 @@ double FileDownloader::speed(qint64 bytes, qint64 elapsedNanoseconds)
 }
 
 // `partial` is the caller's, which awaits this transfer.
-QCoro::Task<> FileDownloader::transfer(QUrl from, PartialDownload& partial, WholenessCheck isWhole)
+QCoro::Task<> FileDownloader::transfer(QUrl from, PartialDownload& partial, WholenessCheck isWhole, CancelToken cancel)
 {
     const std::optional<PartialDownload::Earlier> earlier = partial.earlier();
     QNetworkRequest request(from);
@@ -359,6 +357,7 @@ QCoro::Task<> FileDownloader::transfer(QUrl from, PartialDownload& partial, Whol
         request.setRawHeader("Range", "bytes=" + QByteArray::number(earlier->bytes) + '-');
         request.setRawHeader("If-Range", earlier->validator.value);
     }
+    qCDebug(lcDownloads) << "GET" << from.toDisplayString() << "from byte" << (earlier ? earlier->bytes : 0);
     QElapsedTimer clock;
     clock.start();
     const ReplyHandle reply(get(request));
@@ -380,18 +379,23 @@ QCoro::Task<> FileDownloader::transfer(QUrl from, PartialDownload& partial, Whol
             reportProgress(answer.offset + soFar, announcedLength(*reply) ? answer.offset + total : -1,
                            speed(soFar, clock.nsecsElapsed()));
     });
+    cancel.onCancel(&connections, [&reply] {
+        qCDebug(lcDownloads) << "cancel reaches the transfer of" << reply->url().toDisplayString();
+        abortLater(reply.get());
+    });
     co_await reply.get();
     takeBody();
+    logAnswer(*reply, answer.received);
 
-    if (m_cancelRequested) {
+    if (cancel.isCancelled()) {
         partial.keepForLater();
-        throw cancellation();
+        throw Cancelled();
     }
     if (answer.use == Answer::Use::noRoom || answer.use == Answer::Use::unwritable)
         throwForFile(answer, partial, announcedLength(*reply).has_value());
     if (answer.use == Answer::Use::startOver) {
         partial.discard();
-        co_await transfer(from, partial, isWhole);
+        co_await transfer(from, partial, isWhole, cancel);
         co_return;
     }
     if (answer.use == Answer::Use::unasked) {
@@ -418,8 +422,9 @@ QCoro::Task<> FileDownloader::transfer(QUrl from, PartialDownload& partial, Whol
     }
 }
 
-QCoro::Task<FileDownloader::Fetched> FileDownloader::fetchOnce(QUrl from, qint64 limit)
+QCoro::Task<FileDownloader::Fetched> FileDownloader::fetchOnce(QUrl from, qint64 limit, CancelToken cancel)
 {
+    qCDebug(lcDownloads) << "GET" << from.toDisplayString() << "at most" << limit << "bytes";
     const ReplyHandle reply(get(QNetworkRequest(from)));
     const StallWatch watch(*reply);
     QByteArray body;
@@ -439,10 +444,14 @@ QCoro::Task<FileDownloader::Fetched> FileDownloader::fetchOnce(QUrl from, qint64
     const QObject connections;
     connect(reply.get(), &QNetworkReply::metaDataChanged, &connections, takeBody);
     connect(reply.get(), &QNetworkReply::readyRead, &connections, takeBody);
+    cancel.onCancel(&connections, [&reply] {
+        qCDebug(lcDownloads) << "cancel reaches the fetch of" << reply->url().toDisplayString();
+        abortLater(reply.get());
+    });
     co_await reply.get();
     takeBody();
-    if (m_cancelRequested)
-        throw cancellation();
+    logAnswer(*reply, body.size());
+    cancel.throwIfCancelled();
     if (tooLarge)
         co_return Fetched { statusOf(*reply), {}, true };
     if (failedOrShort(*reply, watch, body.size(), announcedBody(*reply)))
@@ -451,26 +460,32 @@ QCoro::Task<FileDownloader::Fetched> FileDownloader::fetchOnce(QUrl from, qint64
 }
 
 // Rethrows `failure` when it is not worth another attempt or none is left; otherwise tells why and waits.
-QCoro::Task<> FileDownloader::waitOrRethrow(int attempt, std::optional<QString> reason, std::exception_ptr failure)
+QCoro::Task<> FileDownloader::waitOrRethrow(int attempt, std::optional<QString> reason, std::exception_ptr failure,
+                                            CancelToken cancel)
 {
-    if (m_cancelRequested)
-        throw cancellation();
+    cancel.throwIfCancelled();
     const QList<std::chrono::milliseconds> waits = DownloadTimings::current().retryWaits;
     if (!reason || attempt > waits.size())
         std::rethrow_exception(failure);
     const std::chrono::milliseconds wait = waits[attempt - 1];
+    qCDebug(lcDownloads) << "retry" << attempt << "of" << waits.size() << "in" << wait.count() << "ms:" << *reason;
     if (m_onRetry)
         m_onRetry(QStringLiteral("%1; trying again in %2 (attempt %3 of %4)")
                       .arg(*reason, DownloadTimings::inSeconds(wait))
                       .arg(attempt)
                       .arg(waits.size() + 1));
     // The one told may cancel right away.
-    if (m_cancelRequested)
-        throw cancellation();
-    m_retryWait.start(wait);
-    co_await qCoro(m_retryWait).waitForTimeout();
-    if (m_cancelRequested)
-        throw cancellation();
+    cancel.throwIfCancelled();
+    QTimer retryWait;
+    retryWait.setSingleShot(true);
+    retryWait.start(wait);
+    // Restarted with no time left, the wait ends on the next turn of the event loop.
+    cancel.onCancel(&retryWait, [&retryWait] {
+        qCDebug(lcDownloads) << "cancel ends the wait before the next attempt";
+        retryWait.start(0);
+    });
+    co_await qCoro(retryWait).waitForTimeout();
+    cancel.throwIfCancelled();
 }
 
 QNetworkReply* FileDownloader::get(QNetworkRequest request)

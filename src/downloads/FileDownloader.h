@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Callbacks.h"
+#include "base/CancelToken.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -8,7 +9,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 
 #include <exception>
@@ -47,12 +47,15 @@ public:
     // replaced only by a complete download. The bytes received so far are kept beside it while the server allows the
     // rest to be asked for later, and removed otherwise. A body whose length the server did not announce is complete
     // only when `isWhole` (if given) says so: Qt 6.4 ends some chunked bodies cut before their last chunk as if they
-    // were whole. Throws PlatformError for a failed (told as NetworkFailure tells it) or cancelled transfer, with its
-    // network error code, or when the file cannot be written, SetupError for a disk without room for the announced
-    // length or that fills up (the bytes are then removed), and HttpStatusError for any other final status, a 206 that
-    // is not the rest asked for among them. A transfer that receives too little for a while has stalled (see
-    // StallWatch).
-    QCoro::Task<Downloaded> download(QUrl from, QString to, WholenessCheck isWhole = {});
+    // were whole. A tripped `cancel` ends the transfer, or the wait before the next attempt, at once and throws
+    // Cancelled; the bytes received are kept as for a failed transfer. Throws PlatformError for a failed (told as
+    // NetworkFailure tells it) transfer, with its network error code, or when the file cannot be written, SetupError
+    // for a disk without room for the announced length or that fills up (the bytes are then removed), and
+    // HttpStatusError for any other final status, a 206 that is not the rest asked for among them. A transfer that
+    // receives too little for a while has stalled (see StallWatch).
+    // A check passed as a function needs no name of its own in the awaiting frame; a lambda built in the awaited call
+    // does, since g++ 12 destroys such a closure temporary of a co_await expression twice.
+    QCoro::Task<Downloaded> download(QUrl from, QString to, WholenessCheck isWhole, CancelToken cancel);
 
     struct Fetched
     {
@@ -62,12 +65,8 @@ public:
         bool tooLarge = false;
     };
     // One GET with the whole (small) body in memory, at most `limit` bytes of it, no progress. Throws PlatformError
-    // for a failed or cancelled transfer; any HTTP status is returned.
-    QCoro::Task<Fetched> fetch(QUrl from, qint64 limit);
-
-    // Ends the current transfer, or the wait before the next attempt, with OperationCanceledError; does nothing when
-    // idle.
-    void cancel();
+    // for a failed transfer and Cancelled, at once, for a tripped `cancel`; any HTTP status is returned.
+    QCoro::Task<Fetched> fetch(QUrl from, qint64 limit, CancelToken cancel);
     // Whether a request is on its way or its answer arriving; not between the attempts.
     bool transferring() const { return !m_current.isNull(); }
 
@@ -75,16 +74,15 @@ public:
     static double speed(qint64 bytes, qint64 elapsedNanoseconds);
 
 private:
-    QCoro::Task<> transfer(QUrl from, PartialDownload& partial, WholenessCheck isWhole);
-    QCoro::Task<Fetched> fetchOnce(QUrl from, qint64 limit);
-    QCoro::Task<> waitOrRethrow(int attempt, std::optional<QString> reason, std::exception_ptr failure);
+    QCoro::Task<> transfer(QUrl from, PartialDownload& partial, WholenessCheck isWhole, CancelToken cancel);
+    QCoro::Task<Fetched> fetchOnce(QUrl from, qint64 limit, CancelToken cancel);
+    QCoro::Task<> waitOrRethrow(int attempt, std::optional<QString> reason, std::exception_ptr failure,
+                                CancelToken cancel);
     QNetworkReply* get(QNetworkRequest request);
     void reportProgress(qint64 received, qint64 expected, double bytesPerSecond) const;
 
     QNetworkAccessManager m_network;
     QPointer<QNetworkReply> m_current;
-    QTimer m_retryWait;
-    bool m_cancelRequested = false;
     ProgressCallback m_onProgress;
     LineCallback m_onRetry;
 };

@@ -1,7 +1,6 @@
 #include "downloads/RepoDownloader.h"
 #include "base/LauncherFolder.h"
 
-#include "base/Cancelled.h"
 #include "base/SetupError.h"
 #include "downloads/AddonPath.h"
 #include "downloads/DownloadTarget.h"
@@ -12,9 +11,6 @@
 #include <QDir>
 
 namespace {
-
-// A name, not a temporary in the awaited call: g++ 12 destroys such an argument of a co_await expression twice.
-const FileDownloader::WholenessCheck isWholeZip = Tools::endsWithEndRecord;
 
 bool holdsEntries(const QString& folder)
 {
@@ -35,22 +31,23 @@ RepoDownloader::RepoDownloader(CodeHost codeHost, QObject* parent)
     , m_codeHost(std::move(codeHost))
 { }
 
-QCoro::Task<QString> RepoDownloader::installGame(ProgressCallback progress)
+QCoro::Task<QString> RepoDownloader::installGame(ProgressCallback progress, CancelToken cancel)
 {
-    m_cancelRequested = false;
+    cancel.throwIfCancelled();
     const QUrl address = m_codeHost.gameArchive();
     if (!address.isValid())
         throw SetupError(QStringLiteral("Internal error: bad download address."));
     const DownloadTarget archive(address);
     m_downloader.setOnProgress(std::move(progress));
-    co_await m_downloader.download(address, archive.path(), isWholeZip);
-    if (m_cancelRequested)
-        throw Cancelled();
+    co_await m_downloader.download(address, archive.path(), Tools::endsWithEndRecord, cancel);
+    cancel.throwIfCancelled();
 
     const QString game = LauncherFolder::game();
     Tools::checkComplete(archive.path());
     StagingFolder staging(game);
     co_await Tools::unzip(archive.path(), staging.path());
+    // Unpacked but not yet in place: the game on disk stays as it was.
+    cancel.throwIfCancelled();
     staging.commit();
     const std::optional<QString> project = ProjectInspector::findProject(game);
     if (!project)
@@ -58,16 +55,18 @@ QCoro::Task<QString> RepoDownloader::installGame(ProgressCallback progress)
     co_return *project;
 }
 
-QCoro::Task<> RepoDownloader::fetchSubmodules(ProjectInfo info, ProgressCallback progress, LineCallback log)
+QCoro::Task<> RepoDownloader::fetchSubmodules(ProjectInfo info, ProgressCallback progress, LineCallback log,
+                                              CancelToken cancel)
 {
     for (const Submodule& submodule : info.submodules) {
+        cancel.throwIfCancelled();
         const std::optional<QString> target = AddonPath::confined(info.repoRoot, submodule.path);
         if (!target)
             throw SetupError(
                 QStringLiteral("The add-on path \"%1\" points outside the game's folder, so it was not fetched.")
                     .arg(submodule.path));
         if (!holdsEntries(*target))
-            co_await fetchSubmodule(submodule, *target, progress, log);
+            co_await fetchSubmodule(submodule, *target, progress, log, cancel);
     }
 }
 
@@ -76,14 +75,8 @@ void RepoDownloader::setOnRetry(LineCallback onRetry)
     m_downloader.setOnRetry(std::move(onRetry));
 }
 
-void RepoDownloader::cancel()
-{
-    m_cancelRequested = true;
-    m_downloader.cancel();
-}
-
 QCoro::Task<> RepoDownloader::fetchSubmodule(Submodule submodule, QString target, ProgressCallback progress,
-                                             LineCallback log)
+                                             LineCallback log, CancelToken cancel)
 {
     const std::optional<QUrl> address = m_codeHost.addonArchive(submodule.url);
     if (!address)
@@ -91,12 +84,14 @@ QCoro::Task<> RepoDownloader::fetchSubmodule(Submodule submodule, QString target
     log(QStringLiteral("Fetching add-on ") + submodule.path);
     const DownloadTarget archive(*address);
     m_downloader.setOnProgress(std::move(progress));
-    co_await m_downloader.download(*address, archive.path(), isWholeZip);
+    co_await m_downloader.download(*address, archive.path(), Tools::endsWithEndRecord, cancel);
+    cancel.throwIfCancelled();
 
     Tools::checkComplete(archive.path());
     // Unpacked beside its place, so that the add-on moves in whole and within one disk.
     StagingFolder staging(target);
     co_await Tools::unzip(archive.path(), staging.path());
+    cancel.throwIfCancelled();
     // Only a real folder becomes the add-on: a link there would make the add-on's place point wherever it says.
     const QStringList folders
         = QDir(staging.path())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Callbacks.h"
+#include "base/CancelToken.h"
 #include "downloads/CodeHost.h"
 #include "downloads/FileDownloader.h"
 #include "project/ProjectInfo.h"
@@ -17,21 +18,20 @@ public:
     explicit RepoDownloader(CodeHost codeHost = {}, QObject* parent = nullptr);
 
     // Replaces "Game" with a fresh download and returns the project folder inside it. Throws SetupError, the
-    // download's errors, or Cancelled.
-    QCoro::Task<QString> installGame(ProgressCallback progress);
+    // download's errors, or Cancelled once `cancel` is tripped (at once during a transfer, otherwise at the next
+    // step).
+    QCoro::Task<QString> installGame(ProgressCallback progress, CancelToken cancel);
     // Fetches each declared add-on whose folder is missing or empty; those already in place stay when a later one
-    // fails. Throws SetupError or the download's errors.
-    QCoro::Task<> fetchSubmodules(ProjectInfo info, ProgressCallback progress, LineCallback log);
+    // fails. Throws SetupError, the download's errors, or Cancelled as installGame does.
+    QCoro::Task<> fetchSubmodules(ProjectInfo info, ProgressCallback progress, LineCallback log, CancelToken cancel);
     // Told of every retry of a transfer, before its wait.
     void setOnRetry(LineCallback onRetry);
     bool transferring() const { return m_downloader.transferring(); }
-    // Ends a running download at once, and the game's installation at its next step.
-    void cancel();
 
 private:
-    QCoro::Task<> fetchSubmodule(Submodule submodule, QString target, ProgressCallback progress, LineCallback log);
+    QCoro::Task<> fetchSubmodule(Submodule submodule, QString target, ProgressCallback progress, LineCallback log,
+                                 CancelToken cancel);
 
     CodeHost m_codeHost;
     FileDownloader m_downloader;
-    bool m_cancelRequested = false;
 };

@@ -1,5 +1,6 @@
 #include "downloads/Tools.h"
 
+#include "base/LogCategories.h"
 #include "base/PlatformError.h"
 #include "base/SetupError.h"
 #include "downloads/DiskSpace.h"
@@ -103,7 +104,10 @@ QCoro::Task<> unzip(QString archive, QString destination)
     ManagedProcess tool(command.program, command.arguments, [&output](const QString& line) { output.append(line); });
     for (const auto& [name, value] : command.environment)
         tool.addEnvironment(name, value);
+    qCDebug(lcInstall) << "unpacking" << archive << "into" << destination << "needing" << needed.value_or(-1)
+                       << "bytes";
     const int status = co_await tool.run();
+    qCDebug(lcInstall) << "unpacked" << archive << "with status" << status;
     if (status != 0 && reportsFullDisk(output)) {
         // What was unpacked goes, so the disk is not left full.
         FileSystem::removeTree(destination);

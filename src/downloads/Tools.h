@@ -29,7 +29,8 @@ QString unzipFailure(const HostPlatform& platform, int status);
 // where nothing could tell is caught here, since the archive tool would unpack the entries it finds and succeed.
 // Throws PlatformError when the file cannot be read.
 void checkComplete(const QString& archive);
-// The same judgement without the errors: false for a file that cannot be read.
+// The same judgement without the errors: false for a file that cannot be read. The wholeness check of every zip
+// download.
 bool endsWithEndRecord(const QString& archive);
 QString incompleteArchive();
 

@@ -16,26 +16,26 @@ bool isReleaseName(const QString& version)
 } // namespace
 
 EngineSpec::EngineSpec(QString version, bool mono)
-    : version(std::move(version))
-    , mono(mono)
+    : m_version(std::move(version))
+    , m_mono(mono)
 {
-    if (!isReleaseName(this->version))
-        throw SetupError(QStringLiteral("\"%1\" is not the name of an official Godot release.").arg(this->version));
+    if (!isReleaseName(m_version))
+        throw SetupError(QStringLiteral("\"%1\" is not the name of an official Godot release.").arg(m_version));
 }
 
 QString EngineSpec::zipName(const HostPlatform& platform) const
 {
-    const QString prefix = QStringLiteral("Godot_v") + version;
+    const QString prefix = QStringLiteral("Godot_v") + m_version;
     if (platform.os == HostPlatform::Os::macOS)
-        return prefix + (mono ? QStringLiteral("_mono_macos.universal.zip") : QStringLiteral("_macos.universal.zip"));
+        return prefix + (m_mono ? QStringLiteral("_mono_macos.universal.zip") : QStringLiteral("_macos.universal.zip"));
     // The mono archives put an underscore, not a dot, before the processor name.
-    return prefix + (mono ? QStringLiteral("_mono_linux_") : QStringLiteral("_linux.")) + platform.archName()
+    return prefix + (m_mono ? QStringLiteral("_mono_linux_") : QStringLiteral("_linux.")) + platform.archName()
         + QStringLiteral(".zip");
 }
 
 QString EngineSpec::folderName() const
 {
-    return mono ? version + QStringLiteral("-mono") : version;
+    return m_mono ? m_version + QStringLiteral("-mono") : m_version;
 }
 
 QString EngineSpec::folder() const

@@ -1,7 +1,8 @@
 #include "processes/GameRunner.h"
 
+#include "base/LogCategories.h"
 #include "processes/ManagedProcess.h"
-#include "processes/StopTimings.h"
+#include "processes/RunTimings.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -9,13 +10,6 @@
 #include <QTimer>
 
 #include <chrono>
-
-namespace {
-
-// A game still running this long after its start has opened its window.
-constexpr std::chrono::seconds stayedOpenAfter(10);
-
-} // namespace
 
 GameRunner::GameRunner(QObject* parent)
     : QObject(parent)
@@ -32,17 +26,19 @@ GameRunner::~GameRunner()
         m_current->terminate();
 }
 
-QCoro::Task<int> GameRunner::runImport(QString engine, QString project, LineCallback onLines)
+QCoro::Task<int> GameRunner::runImport(QString engine, QString project, LineCallback onLines, CancelToken cancel)
 {
     const QStringList arguments { "--headless", "--import", "--path", project, "--quit" };
     ManagedProcess process(engine, arguments, std::move(onLines));
     // An import holds no player data, so one that ignores the terminate signal may be killed.
-    co_return co_await runAsCurrent(process, IgnoredStop::kill);
+    co_return co_await runAsCurrent(process, IgnoredStop::kill, cancel);
 }
 
 QCoro::Task<PlayResult> GameRunner::play(QString engine, QStringList arguments, LineCallback onLine,
-                                         std::function<void()> onStayedOpen)
+                                         std::function<void()> onStayedOpen, CancelToken cancel)
 {
+    // A game still running this long after its start has opened its window.
+    const std::chrono::milliseconds stayedOpenAfter = RunTimings::current().stayedOpenAfter;
     ManagedProcess process(engine, arguments, std::move(onLine));
     QElapsedTimer clock;
     clock.start();
@@ -61,41 +57,38 @@ QCoro::Task<PlayResult> GameRunner::play(QString engine, QStringList arguments, 
     connect(&process, &ManagedProcess::ended, &watcher, &QTimer::stop);
     watcher.start(stayedOpenAfter);
     const QPointer<GameRunner> self(this);
-    const int status = co_await runAsCurrent(process, IgnoredStop::wait);
+    const int status = co_await runAsCurrent(process, IgnoredStop::wait, cancel);
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     // A runner destroyed during the run has terminated the engine itself.
-    co_return PlayResult { status, seconds, !self || self->m_userStopped };
-}
-
-void GameRunner::stop()
-{
-    m_userStopped = true;
-    if (!m_current)
-        return;
-    if (!m_sinceStop.isValid()) {
-        m_sinceStop.start();
-        if (m_ignoredStop == IgnoredStop::kill)
-            m_killAfterStop.start(StopTimings::current().importKillAfter);
-    }
-    m_current->terminate();
+    co_return PlayResult { status, seconds, !self || cancel.isCancelled() };
 }
 
 bool GameRunner::stopIgnored() const
 {
     return m_current && m_sinceStop.isValid()
-        && std::chrono::milliseconds(m_sinceStop.elapsed()) >= StopTimings::current().forceOfferAfter;
+        && std::chrono::milliseconds(m_sinceStop.elapsed()) >= RunTimings::current().forceOfferAfter;
 }
 
 void GameRunner::forceStop()
 {
-    m_userStopped = true;
     killCurrent();
+}
+
+void GameRunner::stopCurrent()
+{
+    qCDebug(lcProcesses) << "cancel reaches the engine; terminating its group";
+    m_sinceStop.start();
+    if (m_ignoredStop == IgnoredStop::kill)
+        m_killAfterStop.start(RunTimings::current().importKillAfter);
+    m_current->terminate();
 }
 
 void GameRunner::killCurrent()
 {
-    if (m_current)
-        m_current->kill();
+    if (!m_current)
+        return;
+    qCDebug(lcProcesses) << "killing the engine's group";
+    m_current->kill();
 }
 
 bool GameRunner::isRunning() const
@@ -104,9 +97,9 @@ bool GameRunner::isRunning() const
 }
 
 // `process` lives in the caller's frame, which awaits this one to its end.
-QCoro::Task<int> GameRunner::runAsCurrent(ManagedProcess& process, IgnoredStop ignoredStop)
+QCoro::Task<int> GameRunner::runAsCurrent(ManagedProcess& process, IgnoredStop ignoredStop, CancelToken cancel)
 {
-    m_userStopped = false;
+    cancel.throwIfCancelled();
     m_current = &process;
     m_ignoredStop = ignoredStop;
     m_sinceStop.invalidate();
@@ -116,6 +109,11 @@ QCoro::Task<int> GameRunner::runAsCurrent(ManagedProcess& process, IgnoredStop i
             self->m_current = nullptr;
             self->m_killAfterStop.stop();
         }
+    });
+    // Tied to the process, which lives until the run has ended.
+    cancel.onCancel(&process, [self = QPointer<GameRunner>(this)] {
+        if (self && self->m_current)
+            self->stopCurrent();
     });
     co_return co_await process.run();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Callbacks.h"
+#include "base/CancelToken.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -15,11 +16,14 @@ struct PlayResult
 {
     int exitCode = 0;
     double seconds = 0;
+    // The run's token was tripped.
     bool stoppedByUser = false;
 };
 
-// Runs the engine: once headless to import the project, then to play it. An import that a stop does not end within
-// StopTimings is killed; a game is killed only when the user forces it.
+// Runs the engine: once headless to import the project, then to play it. A tripped token asks the engine's group to
+// terminate; an import that does not end within RunTimings is then killed, a game only when the user forces it.
+// Both throw Cancelled, without starting the engine, when the token is already tripped, and PlatformError when the
+// engine cannot start.
 class GameRunner : public QObject
 {
     Q_OBJECT
@@ -27,29 +31,27 @@ public:
     explicit GameRunner(QObject* parent = nullptr);
     ~GameRunner() override;
 
-    QCoro::Task<int> runImport(QString engine, QString project, LineCallback onLines);
+    QCoro::Task<int> runImport(QString engine, QString project, LineCallback onLines, CancelToken cancel);
+    // `onStayedOpen` is called once the game has run for RunTimings' open time.
     QCoro::Task<PlayResult> play(QString engine, QStringList arguments, LineCallback onLine,
-                                 std::function<void()> onStayedOpen);
-    // Marks the run as stopped by the user and asks a running engine to terminate; does not wait.
-    void stop();
-    // Whether the engine still runs StopTimings' offer time or more after the run's first stop.
+                                 std::function<void()> onStayedOpen, CancelToken cancel);
+    // Whether the engine still runs RunTimings' offer time or more after the run's token was tripped.
     bool stopIgnored() const;
-    // Marks the run as stopped by the user and kills the engine with the programs it started.
+    // Kills the engine with the programs it started.
     void forceStop();
 
-    bool userStopped() const { return m_userStopped; }
     bool isRunning() const;
 
 private:
     enum class IgnoredStop { wait, kill };
 
-    QCoro::Task<int> runAsCurrent(ManagedProcess& process, IgnoredStop ignoredStop);
+    QCoro::Task<int> runAsCurrent(ManagedProcess& process, IgnoredStop ignoredStop, CancelToken cancel);
+    void stopCurrent();
     void killCurrent();
 
     ManagedProcess* m_current = nullptr;
-    bool m_userStopped = false;
     IgnoredStop m_ignoredStop = IgnoredStop::wait;
-    // Since the current run's first stop; invalid before it.
+    // Since the current run's token was tripped; invalid before it.
     QElapsedTimer m_sinceStop;
     QTimer m_killAfterStop;
 };

@@ -1,5 +1,6 @@
 #include "processes/ManagedProcess.h"
 
+#include "base/LogCategories.h"
 #include "base/PlatformError.h"
 #include "processes/LineLimit.h"
 
@@ -63,11 +64,16 @@ QCoro::Task<int> ManagedProcess::run()
     }
     // Listening before the start, which may report a failure right away.
     auto ended = qCoro(this, &ManagedProcess::ended);
+    qCDebug(lcProcesses) << "starting" << m_process->program() << m_process->arguments();
     m_process->start();
     co_await ended;
-    if (m_process->error() == QProcess::FailedToStart)
+    if (m_process->error() == QProcess::FailedToStart) {
+        qCDebug(lcProcesses) << "could not start" << m_process->program() << m_process->errorString();
         throw PlatformError(m_process->errorString());
+    }
     // For a child ended by a signal QProcess reports the signal number as the exit code.
+    qCDebug(lcProcesses) << "ended" << m_process->program() << "status" << m_process->exitCode()
+                         << (m_process->exitStatus() == QProcess::CrashExit ? "by a signal" : "");
     co_return m_process->exitCode();
 }
 

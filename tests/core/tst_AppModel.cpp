@@ -6,7 +6,7 @@
 #include "core/AppModel.h"
 #include "core/SavesFolder.h"
 #include "core/SettingsStore.h"
-#include "engine/EngineManager.h"
+#include "engine/EngineChoice.h"
 
 #include <QDir>
 #include <QFile>

@@ -14,6 +14,7 @@
 #include "downloads/DiskSpace.h"
 #include "downloads/DownloadTarget.h"
 #include "downloads/ZipDirectory.h"
+#include "engine/EngineChoice.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -89,7 +90,7 @@ void TestAppModelDiskSpace::launcherStillStarts()
 {
     QVERIFY(!QFileInfo::exists(DownloadTarget::folder()));
     QCOMPARE(entriesOf(LauncherFolder::root() + "/Engine").filter(QRegularExpression("^\\.")), QStringList());
-    QCOMPARE(EngineManager::binary(EngineSpec(GameServer::release)), std::nullopt);
+    QCOMPARE(EngineChoice::binary(EngineSpec(GameServer::release)), std::nullopt);
     // The game's step had room and stays; the next start reads it from the small disk.
     AppModel next(m_desktop, m_server->codeHost());
     QCOMPARE(next.state(), AppState::notDownloaded());

@@ -7,7 +7,7 @@
 #include "core/AppModel.h"
 #include "core/SettingsStore.h"
 #include "engine/EngineSpec.h"
-#include "processes/StopTimings.h"
+#include "processes/RunTimings.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -111,7 +111,7 @@ void TestAppModelLaunch::init()
     TestFiles::clearLauncherFolder();
     SettingsStore::open().clear();
     m_desktop = RecordingDesktop();
-    StopTimings::setCurrent({});
+    RunTimings::setCurrent({});
 }
 
 void TestAppModelLaunch::startsWithTheChosenWindowSettings_data()
@@ -304,13 +304,13 @@ void TestAppModelLaunch::stopPressedAgainLaterOffersToForceTheGame()
     QFETCH(QList<int>, answers);
     QFETCH(bool, asked);
     QFETCH(bool, forced);
-    StopTimings::setCurrent({ .forceOfferAfter = std::chrono::milliseconds(offerAfterMs) });
+    RunTimings::setCurrent({ .forceOfferAfter = std::chrono::milliseconds(offerAfterMs) });
     m_desktop.answers.append(answers);
     GameServer::installOnDisk("play ignore-term 30\nplay print out started\nplay stay\n");
     AppModel model(m_desktop, closedPort);
     // A game left running would outlive the test by half a minute.
     const auto endTheGame = qScopeGuard([this, &model] {
-        StopTimings::setCurrent({ .forceOfferAfter = std::chrono::milliseconds(0) });
+        RunTimings::setCurrent({ .forceOfferAfter = std::chrono::milliseconds(0) });
         m_desktop.answers.append({ 0, 0 });
         model.stopGame();
         model.stopGame();

@@ -9,7 +9,7 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "base/LauncherFolder.h"
-#include "engine/EngineManager.h"
+#include "engine/EngineChoice.h"
 #include "project/ProjectInspector.h"
 
 #include <QDateTime>
@@ -394,7 +394,7 @@ Installation TestCrashConsistency::engine()
     m_server->serve(releases + "SHA512-SUMS.txt", { .body = Archives::checksumList({ zip }) });
     m_server->serve(releases + spec.zipName(), { .body = archive, .bytesPerSecond = throttled(archive) });
     return { { "engine", m_server->host(), release }, spec.folder(), files, [spec] {
-                return EngineManager::binary(spec).has_value();
+                return EngineChoice::binary(spec).has_value();
             } };
 }
 

@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "base/ByteCount.h"
+#include "base/CancelToken.h"
 #include "downloads/DiskSpace.h"
 #include "downloads/DownloadTimings.h"
 #include "downloads/FileDownloader.h"
@@ -166,7 +167,9 @@ private slots:
     void speedDividesByAtLeastAMillisecond();
     void cancelEndsTheTransferQuickly_data();
     void cancelEndsTheTransferQuickly();
-    void cancelWhenIdleDoesNothing();
+    void cancelOfAnotherJobDoesNothing();
+    void trippedTokenAsksForNothing_data();
+    void trippedTokenAsksForNothing();
     void fetchReturnsAnyStatusWithItsBody_data();
     void fetchReturnsAnyStatusWithItsBody();
     void fetchFailsOnABrokenTransfer();
@@ -205,7 +208,8 @@ private slots:
 
 private:
     QString destination() const { return m_folder->filePath("file.bin"); }
-    Ending download(const QString& path, const FileDownloader::WholenessCheck& isWhole = {});
+    Ending download(const QString& path, const FileDownloader::WholenessCheck& isWhole = {},
+                    const CancelToken& cancel = {});
     Ending downloadOver(const QString& path, const QByteArray& previous, const FileDownloader::WholenessCheck& isWhole);
     // Whether the download of `path` resumed bytes of an earlier transfer; fails the test when it does not succeed.
     bool resumedDownload(const QString& path);
@@ -267,9 +271,10 @@ void TestFileDownloader::init()
     m_kept.clear();
 }
 
-Ending TestFileDownloader::download(const QString& path, const FileDownloader::WholenessCheck& isWhole)
+Ending TestFileDownloader::download(const QString& path, const FileDownloader::WholenessCheck& isWhole,
+                                    const CancelToken& cancel)
 {
-    return endingOf(m_downloader.download(m_server.url(path), destination(), isWhole));
+    return endingOf(m_downloader.download(m_server.url(path), destination(), isWhole, cancel));
 }
 
 // A download onto a destination that already holds `previous`.
@@ -282,7 +287,7 @@ Ending TestFileDownloader::downloadOver(const QString& path, const QByteArray& p
 
 bool TestFileDownloader::resumedDownload(const QString& path)
 {
-    const auto outcome = Settle::wait(m_downloader.download(m_server.url(path), destination()));
+    const auto outcome = Settle::wait(m_downloader.download(m_server.url(path), destination(), {}, {}));
     [&] { QCOMPARE(outcome.error, QString()); }();
     return outcome.value && outcome.value->resumed;
 }
@@ -376,7 +381,7 @@ void TestFileDownloader::unwritableDestinationNamesThePath()
         QVERIFY(QDir(m_folder->path()).mkdir(name));
     m_server.serve("/orphan", { .body = "content" });
     const QString to = m_folder->filePath(name);
-    const Ending ending = endingOf(m_downloader.download(m_server.url("/orphan"), to));
+    const Ending ending = endingOf(m_downloader.download(m_server.url("/orphan"), to, {}, {}));
     QVERIFY2(ending.error.startsWith("PlatformError: Cannot write " + to + ": "), qPrintable(ending.error));
     QCOMPARE(entriesOf(m_folder->path()), folderInItsPlace ? QStringList { name } : QStringList());
 }
@@ -443,29 +448,56 @@ void TestFileDownloader::cancelEndsTheTransferQuickly()
     QFETCH(bool, fetching);
     m_server.serve("/slow", { .body = largeBody, .bytesPerSecond = slowRate });
     QElapsedTimer sinceCancel;
+    CancelSource cancel;
     QTimer::singleShot(300, [&] {
         sinceCancel.start();
-        m_downloader.cancel();
+        cancel.cancel();
     });
     const QUrl from = m_server.url("/slow");
-    const Ending ending
-        = fetching ? endingOf(m_downloader.fetch(from, roomy)) : endingOf(m_downloader.download(from, destination()));
-    QCOMPARE(ending.code, QNetworkReply::OperationCanceledError);
+    const Ending ending = fetching ? endingOf(m_downloader.fetch(from, roomy, cancel.token()))
+                                   : endingOf(m_downloader.download(from, destination(), {}, cancel.token()));
+    QCOMPARE(ending.error, QString("Cancelled"));
+    QCOMPARE(ending.code, QNetworkReply::NoError);
     QVERIFY(sinceCancel.isValid());
     QVERIFY2(sinceCancel.elapsed() < 1000, qPrintable(QString::number(sinceCancel.elapsed())));
     QVERIFY(entriesOf(m_folder->path()).isEmpty());
 }
 
-// A cancel with nothing running, or after the end, must not end the next transfer.
-void TestFileDownloader::cancelWhenIdleDoesNothing()
+// A job cancelled before, or after its end, must not end the next job's transfers.
+void TestFileDownloader::cancelOfAnotherJobDoesNothing()
 {
     m_server.serve("/small", { .body = "small" });
-    m_downloader.cancel();
-    QCOMPARE(download("/small").error, QString());
-    m_downloader.cancel();
-    const Ending ending = endingOf(m_downloader.fetch(m_server.url("/small"), roomy));
+    CancelSource earlier;
+    earlier.cancel();
+    CancelSource next;
+    QCOMPARE(download("/small", {}, next.token()).error, QString());
+    next.cancel();
+    const Ending ending = endingOf(m_downloader.fetch(m_server.url("/small"), roomy, CancelSource().token()));
     QCOMPARE(ending.error, QString());
     QCOMPARE(contentOf(destination()), QByteArray("small"));
+}
+
+void TestFileDownloader::trippedTokenAsksForNothing_data()
+{
+    QTest::addColumn<bool>("fetching");
+    QTest::newRow("download") << false;
+    QTest::newRow("fetch") << true;
+}
+
+// A job cancelled before its transfer begins ends without a request.
+void TestFileDownloader::trippedTokenAsksForNothing()
+{
+    QFETCH(bool, fetching);
+    const QString path = freshPath();
+    m_server.serve(path, { .body = "small" });
+    CancelSource cancel;
+    cancel.cancel();
+    const QUrl from = m_server.url(path);
+    const Ending ending = fetching ? endingOf(m_downloader.fetch(from, roomy, cancel.token()))
+                                   : endingOf(m_downloader.download(from, destination(), {}, cancel.token()));
+    QCOMPARE(ending.error, QString("Cancelled"));
+    QCOMPARE(m_server.requestCount(path), 0);
+    QVERIFY(entriesOf(m_folder->path()).isEmpty());
 }
 
 void TestFileDownloader::fetchReturnsAnyStatusWithItsBody_data()
@@ -486,7 +518,7 @@ void TestFileDownloader::fetchReturnsAnyStatusWithItsBody()
     QFETCH(Route, route);
     m_server.serve("/list", route);
     const Settle::Outcome<FileDownloader::Fetched> outcome
-        = Settle::wait(m_downloader.fetch(m_server.url("/list"), roomy));
+        = Settle::wait(m_downloader.fetch(m_server.url("/list"), roomy, {}));
     QCOMPARE(outcome.error, QString());
     QCOMPARE(outcome.value->status, route.status);
     QVERIFY(outcome.value->body == route.body);
@@ -495,7 +527,8 @@ void TestFileDownloader::fetchReturnsAnyStatusWithItsBody()
 void TestFileDownloader::fetchFailsOnABrokenTransfer()
 {
     m_server.serve("/broken", { .status = 404, .body = largeBody, .closeAfter = 1000 });
-    QCOMPARE(endingOf(m_downloader.fetch(m_server.url("/broken"), roomy)).code, QNetworkReply::RemoteHostClosedError);
+    QCOMPARE(endingOf(m_downloader.fetch(m_server.url("/broken"), roomy, {})).code,
+             QNetworkReply::RemoteHostClosedError);
 }
 
 void TestFileDownloader::redirectNeverLeavesHttps_data()
@@ -513,7 +546,7 @@ void TestFileDownloader::redirectNeverLeavesHttps()
     HttpTestServer& target = toTls ? m_tlsServer : m_server;
     target.serve("/target", { .body = "over the redirect" });
     m_tlsServer.redirect("/start", target.url("/target"));
-    const Ending ending = endingOf(m_downloader.download(m_tlsServer.url("/start"), destination()));
+    const Ending ending = endingOf(m_downloader.download(m_tlsServer.url("/start"), destination(), {}, {}));
     QCOMPARE(ending.code, code);
     QCOMPARE(target.requestCount("/target"), toTls ? 1 : 0);
     QCOMPARE(QFile::exists(destination()), toTls);
@@ -645,7 +678,7 @@ void TestFileDownloader::retriesOnlyWhatAnotherAttemptMayMend()
 void TestFileDownloader::untrustedCertificateIsNotRetried()
 {
     const HttpTestServer stranger(HttpTestServer::Transport::Tls);
-    const Ending ending = endingOf(m_downloader.download(stranger.url("/file"), destination()));
+    const Ending ending = endingOf(m_downloader.download(stranger.url("/file"), destination(), {}, {}));
     QCOMPARE(ending.code, QNetworkReply::SslHandshakeFailedError);
     QVERIFY2(ending.error.startsWith("PlatformError: The secure connection to 127.0.0.1 failed: "),
              qPrintable(ending.error));
@@ -705,7 +738,7 @@ void TestFileDownloader::givesUpWithTheLastFailure()
 void TestFileDownloader::fetchRetriesABusyServer()
 {
     m_server.serveInTurn("/list", { { .status = 503, .body = "busy" }, { .body = "abc  Godot.zip\n" } });
-    const auto listed = Settle::wait(m_downloader.fetch(m_server.url("/list"), roomy));
+    const auto listed = Settle::wait(m_downloader.fetch(m_server.url("/list"), roomy, {}));
     QCOMPARE(listed.value->status, 200);
     QCOMPARE(listed.value->body, "abc  Godot.zip\n");
     QCOMPARE(m_notices, QStringList { notice("The server answered with status 503", 1) });
@@ -713,7 +746,7 @@ void TestFileDownloader::fetchRetriesABusyServer()
     // Once the retries are used up, the busy answer is the one returned.
     const QString path = freshPath();
     m_server.serve(path, { .status = 503, .body = "still busy" });
-    const auto busy = Settle::wait(m_downloader.fetch(m_server.url(path), roomy));
+    const auto busy = Settle::wait(m_downloader.fetch(m_server.url(path), roomy, {}));
     QCOMPARE(busy.value->status, 503);
     QCOMPARE(m_server.requestCount(path), 4);
 }
@@ -725,7 +758,7 @@ void TestFileDownloader::refusedConnectionIsTriedFourTimes()
         const HttpTestServer gone;
         closedPort = gone.url("/file");
     }
-    const Ending ending = endingOf(m_downloader.download(closedPort, destination()));
+    const Ending ending = endingOf(m_downloader.download(closedPort, destination(), {}, {}));
     QCOMPARE(ending.code, QNetworkReply::ConnectionRefusedError);
     QCOMPARE(m_notices,
              (QStringList { notice("Connection refused", 1), notice("Connection refused", 2),
@@ -741,17 +774,18 @@ void TestFileDownloader::cancelEndsTheWaitBeforeTheNextAttempt()
     DownloadTimings::setCurrent(patient);
     m_server.serve(path, { .status = 503, .body = "busy" });
     QElapsedTimer sinceCancel;
+    CancelSource cancel;
     m_downloader.setOnRetry([&](const QString&) {
         QTimer::singleShot(100, [&] {
             sinceCancel.start();
-            m_downloader.cancel();
+            cancel.cancel();
         });
     });
 
-    const Ending ending = download(path);
+    const Ending ending = download(path, {}, cancel.token());
     DownloadTimings::setCurrent(QuickTimings::timings());
     noteRetries();
-    QCOMPARE(ending.code, QNetworkReply::OperationCanceledError);
+    QCOMPARE(ending.error, QString("Cancelled"));
     QVERIFY(sinceCancel.isValid());
     QVERIFY2(sinceCancel.elapsed() < 1000, qPrintable(QString::number(sinceCancel.elapsed())));
     QCOMPARE(m_server.requestCount(path), 1);
@@ -837,7 +871,7 @@ void TestFileDownloader::rangeThatIsNotTheRest()
     m_server.serveInTurn(
         path, { partialContent(contentRange, (largeBody + "beyond").mid(kept, bodyBytes)), resumable(largeBody) });
 
-    const auto outcome = Settle::wait(m_downloader.download(m_server.url(path), destination()));
+    const auto outcome = Settle::wait(m_downloader.download(m_server.url(path), destination(), {}, {}));
     QCOMPARE(outcome.error, error);
     if (!error.isEmpty()) {
         QCOMPARE(entriesOf(m_folder->path()), QStringList());
@@ -905,8 +939,8 @@ void TestFileDownloader::trickleIsAStall()
     const QString path = freshPath();
     m_server.serve(path, { .body = QByteArray(2000, 't'), .bytesPerSecond = 200 });
     const QUrl from = m_server.url(path);
-    const Ending ending
-        = fetching ? endingOf(m_downloader.fetch(from, roomy)) : endingOf(m_downloader.download(from, destination()));
+    const Ending ending = fetching ? endingOf(m_downloader.fetch(from, roomy, {}))
+                                   : endingOf(m_downloader.download(from, destination(), {}, {}));
     QVERIFY2(ending.error.startsWith("PlatformError: The server sent only "), qPrintable(ending.error));
     QVERIFY2(ending.error.endsWith(" bytes in 0.4 s, so the transfer was given up."), qPrintable(ending.error));
     QCOMPARE(ending.code, QNetworkReply::TimeoutError);
@@ -929,7 +963,7 @@ void TestFileDownloader::fetchStopsReadingPastItsLimit()
     const QString path = freshPath();
     const QByteArray huge(64 * 1024 * 1024, 'h');
     m_server.serve(path, { .body = huge, .framing = framing });
-    const auto fetched = Settle::wait(m_downloader.fetch(m_server.url(path), 1024 * 1024));
+    const auto fetched = Settle::wait(m_downloader.fetch(m_server.url(path), 1024 * 1024, {}));
     QCOMPARE(fetched.error, QString());
     QVERIFY(fetched.value->tooLarge);
     QCOMPARE(fetched.value->body, QByteArray());
@@ -955,7 +989,7 @@ void TestFileDownloader::unreachableHostIsToldByName()
     QFETCH(QString, named);
     QFETCH(QNetworkReply::NetworkError, code);
     QFETCH(QString, retryReason);
-    const Ending ending = endingOf(m_downloader.download(QUrl("http://" + host + "/file"), destination()));
+    const Ending ending = endingOf(m_downloader.download(QUrl("http://" + host + "/file"), destination(), {}, {}));
     QCOMPARE(ending.error,
              "PlatformError: Could not reach " + named + ". Check the internet connection, then press Play again.");
     QCOMPARE(ending.code, code);
@@ -997,7 +1031,8 @@ void TestFileDownloader::proxyFailureNamesTheProxy()
     qunsetenv("NO_PROXY");
     const ScopedVariable through(scheme == "https" ? "https_proxy" : "http_proxy", "http://" + proxyHost.toLatin1());
 
-    const Ending ending = endingOf(m_downloader.download(QUrl(scheme + "://codehost.test/file"), destination()));
+    const Ending ending
+        = endingOf(m_downloader.download(QUrl(scheme + "://codehost.test/file"), destination(), {}, {}));
     QCOMPARE(ending.error, "PlatformError: " + sentence.arg(proxyHost));
     QCOMPARE(m_notices,
              retryReason.isEmpty()

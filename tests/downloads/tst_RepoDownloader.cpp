@@ -4,6 +4,7 @@
 #include "Settle.h"
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "base/CancelToken.h"
 #include "base/LauncherFolder.h"
 #include "downloads/RepoDownloader.h"
 #include "project/ProjectInspector.h"
@@ -76,6 +77,7 @@ private slots:
 
     void projectWithoutAddonsFetchesNothing();
     void fetchesMissingAddonsAndSkipsPresentOnes();
+    void cancelAsAnAddonBeginsFetchesNothingMore();
     void addonFailuresKeepWhatIsInPlace_data();
     void addonFailuresKeepWhatIsInPlace();
 
@@ -86,6 +88,8 @@ private:
 
     std::unique_ptr<HttpTestServer> m_server;
     std::unique_ptr<RepoDownloader> m_repo;
+    // The running job's cancel; a fresh one for each test.
+    std::unique_ptr<CancelSource> m_cancel;
     QStringList m_log;
     qint64 m_lastReceived = -1;
 };
@@ -96,6 +100,7 @@ void TestRepoDownloader::init()
     TestFiles::clearLauncherFolder();
     m_server = std::make_unique<HttpTestServer>();
     m_repo = std::make_unique<RepoDownloader>(CodeHost { "http", m_server->host() });
+    m_cancel = std::make_unique<CancelSource>();
     m_log.clear();
     m_lastReceived = -1;
 }
@@ -109,8 +114,8 @@ void TestRepoDownloader::cleanup()
 
 QString TestRepoDownloader::installGame()
 {
-    const auto outcome
-        = Settle::wait(m_repo->installGame([this](qint64 received, qint64, double) { m_lastReceived = received; }));
+    const auto outcome = Settle::wait(
+        m_repo->installGame([this](qint64 received, qint64, double) { m_lastReceived = received; }, m_cancel->token()));
     if (outcome.value && *outcome.value != game() + "/godot-tarvel-main")
         return "unexpected project folder " + *outcome.value;
     return outcome.error;
@@ -128,7 +133,7 @@ QString TestRepoDownloader::fetchSubmodules(const ProjectInfo& info)
 {
     return Settle::wait(m_repo->fetchSubmodules(
         info, [this](qint64 received, qint64, double) { m_lastReceived = received; },
-        [this](const QString& line) { m_log.append(line); }));
+        [this](const QString& line) { m_log.append(line); }, m_cancel->token()));
 }
 
 void TestRepoDownloader::installsTheGameInPlaceOfTheOldOne()
@@ -216,11 +221,11 @@ void TestRepoDownloader::cancelEndsTheGameDownloadAtOnce()
 {
     TestFiles::write(game() + "/godot-tarvel-main/project.godot", "config_version=5\n");
     m_server->serve(gamePath, { .body = QByteArray(1'000'000, 'x'), .bytesPerSecond = 100'000 });
-    QTimer::singleShot(300, m_repo.get(), &RepoDownloader::cancel);
+    QTimer::singleShot(300, m_repo.get(), [this] { m_cancel->cancel(); });
     QElapsedTimer clock;
     clock.start();
 
-    QCOMPARE(installGame(), "PlatformError: Operation canceled");
+    QCOMPARE(installGame(), "Cancelled");
     QVERIFY2(clock.elapsed() < 1300, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(TestFiles::filesBelow(game()).keys(), QStringList { "godot-tarvel-main/project.godot" });
 }
@@ -229,6 +234,30 @@ void TestRepoDownloader::projectWithoutAddonsFetchesNothing()
 {
     QCOMPARE(fetchSubmodules(withSubmodules({})), QString());
     QCOMPARE(m_log, QStringList());
+}
+
+// A cancel that comes while no transfer runs, right before one begins, still ends the job there.
+void TestRepoDownloader::cancelAsAnAddonBeginsFetchesNothingMore()
+{
+    QVERIFY(QDir().mkpath(withSubmodules({}).repoRoot));
+    m_server->serve("/owner/dialogue/archive/HEAD.zip",
+                    { .body = addonArchive("dialogue-main", { { "plugin.cfg", "dialogue" } }) });
+    const QString host = "http://" + m_server->host();
+    const ProjectInfo info = withSubmodules({
+        { "addons/dialogue", host + "/owner/dialogue.git" },
+        { "addons/other", host + "/owner/dialogue" },
+    });
+    const QString error = Settle::wait(m_repo->fetchSubmodules(
+        info, [](qint64, qint64, double) {},
+        [this](const QString& line) {
+            m_log.append(line);
+            m_cancel->cancel();
+        },
+        m_cancel->token()));
+    QCOMPARE(error, "Cancelled");
+    QCOMPARE(m_log, QStringList { "Fetching add-on addons/dialogue" });
+    QCOMPARE(m_server->requestCount("/owner/dialogue/archive/HEAD.zip"), 0);
+    QVERIFY(!QFileInfo::exists(info.repoRoot + "/addons/dialogue"));
 }
 
 void TestRepoDownloader::fetchesMissingAddonsAndSkipsPresentOnes()

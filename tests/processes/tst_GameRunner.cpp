@@ -1,8 +1,9 @@
 #include "Settle.h"
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "base/CancelToken.h"
 #include "processes/GameRunner.h"
-#include "processes/StopTimings.h"
+#include "processes/RunTimings.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,21 +78,29 @@ private slots:
     void importPassesTheFixedCommandLine();
     void playReportsHowTheGameEnded_data();
     void playReportsHowTheGameEnded();
-    void stayedOpenOnlyForAGameStillRunningAfterTenSeconds();
+    void stayedOpenOnlyForAGameStillRunningAfterTheOpenTime();
     void stopRightAfterTheStartEndsTheGame();
     void stopEndsTheGameBeforePlayReturns_data();
     void stopEndsTheGameBeforePlayReturns();
-    void stopWhenIdleOnlyMarksTheUserUntilTheNextRun();
+    void trippedTokenStartsNoEngine();
     void stopEndsTheEngineWithTheProgramsItStarted_data();
     void stopEndsTheEngineWithTheProgramsItStarted();
     void missingEngineThrowsAndLeavesNoRun_data();
     void missingEngineThrowsAndLeavesNoRun();
 };
 
+namespace {
+
+// Short, so that a game reaches it quickly; the shipped time is ten seconds.
+constexpr std::chrono::milliseconds openAfter(2000);
+constexpr double openAfterSeconds = 2.0;
+
+} // namespace
+
 void TestGameRunner::initTestCase()
 {
     using namespace std::chrono_literals;
-    StopTimings::setCurrent({ .forceOfferAfter = 0ms, .importKillAfter = 300ms });
+    RunTimings::setCurrent({ .stayedOpenAfter = openAfter, .forceOfferAfter = 0ms, .importKillAfter = 300ms });
 }
 
 void TestGameRunner::importPassesTheFixedCommandLine_data()
@@ -114,7 +123,7 @@ void TestGameRunner::importPassesTheFixedCommandLine()
     GameRunner runner;
     QStringList received;
     const auto outcome
-        = settled(runner.runImport(standin, project, [&received](const QString& line) { received.append(line); }));
+        = settled(runner.runImport(standin, project, [&received](const QString& line) { received.append(line); }, {}));
     QCOMPARE(outcome.error, QString());
     QCOMPARE(outcome.value, status);
     QCOMPARE(received, lines);
@@ -157,7 +166,7 @@ void TestGameRunner::playReportsHowTheGameEnded()
     int stayedOpen = 0;
     const auto outcome = settled(runner.play(
         standin, arguments, [&received](const QString& line) { received.append(line); },
-        [&stayedOpen] { ++stayedOpen; }));
+        [&stayedOpen] { ++stayedOpen; }, {}));
     QCOMPARE(outcome.error, QString());
     QVERIFY(outcome.value);
     QCOMPARE(outcome.value->exitCode, exitCode);
@@ -170,11 +179,11 @@ void TestGameRunner::playReportsHowTheGameEnded()
     QVERIFY(!runner.isRunning());
 }
 
-void TestGameRunner::stayedOpenOnlyForAGameStillRunningAfterTenSeconds()
+void TestGameRunner::stayedOpenOnlyForAGameStillRunningAfterTheOpenTime()
 {
-    // All games run side by side, so the ten seconds are waited for only once. Those that close just before the
-    // ten seconds are where a timer that fires early would count them as having stayed open. What counts is how
-    // long each game really ran: on a loaded machine one that sleeps 9.95 s may well run past ten seconds.
+    // All games run side by side, so the open time is waited for only once. Those that close just before it are
+    // where a timer that fires early would count them as having stayed open. What counts is how long each game
+    // really ran: on a loaded machine one that sleeps 1.95 s may well run past two seconds.
     struct Game
     {
         QString name;
@@ -186,8 +195,8 @@ void TestGameRunner::stayedOpenOnlyForAGameStillRunningAfterTenSeconds()
         std::optional<QCoro::Task<PlayResult>> run;
     };
     const QList<std::tuple<QString, double, int>> games {
-        { "early", 0.5, 1 }, { "almost", 9.6, 0 },  { "nearly", 9.8, 0 },
-        { "just", 9.9, 0 },  { "barely", 9.95, 0 }, { "late", 11.5, 0 },
+        { "early", 0.5, 1 }, { "almost", 1.6, 0 },  { "nearly", 1.8, 0 },
+        { "just", 1.9, 0 },  { "barely", 1.95, 0 }, { "late", 3.5, 0 },
     };
     QTemporaryDir folder;
     std::list<Game> runs;
@@ -203,7 +212,8 @@ void TestGameRunner::stayedOpenOnlyForAGameStillRunningAfterTenSeconds()
             [&game, project] {
                 ++game.calls;
                 game.runningWhenCalled = game.runner.isRunning() && !exited(project, "play");
-            });
+            },
+            {});
     }
     for (Game& game : runs) {
         const auto outcome = settled(std::move(*game.run));
@@ -212,9 +222,9 @@ void TestGameRunner::stayedOpenOnlyForAGameStillRunningAfterTenSeconds()
         const double ran = outcome.value->seconds;
         QVERIFY2(ran >= game.sleep, qPrintable(game.name));
         const QString calls = QString("%1 ran %2 s and was called %3 times").arg(game.name).arg(ran).arg(game.calls);
-        if (ran < 10)
+        if (ran < openAfterSeconds)
             QVERIFY2(game.calls == 0, qPrintable(calls));
-        else if (ran >= 10.5)
+        else if (ran >= openAfterSeconds + 0.5)
             QVERIFY2(game.calls == 1, qPrintable(calls));
         else
             QVERIFY2(game.calls <= 1, qPrintable(calls));
@@ -227,9 +237,10 @@ void TestGameRunner::stopRightAfterTheStartEndsTheGame()
     QTemporaryDir folder;
     const QString project = makeProject(folder, "game", "play sleep 3\n");
     GameRunner runner;
+    CancelSource cancel;
     auto run = runner.play(
-        standin, playArguments(project), [](const QString&) {}, [] {});
-    runner.stop();
+        standin, playArguments(project), [](const QString&) {}, [] {}, cancel.token());
+    cancel.cancel();
     const auto outcome = settled(std::move(run));
     QVERIFY(outcome.value);
     QCOMPARE(outcome.value->exitCode, 15);
@@ -256,6 +267,7 @@ void TestGameRunner::stopEndsTheGameBeforePlayReturns()
     QTemporaryDir folder;
     const QString project = makeProject(folder, "game", steps);
     GameRunner runner;
+    CancelSource cancel;
     QStringList received;
     bool runningWhenStopped = false;
     const auto outcome = settled(runner.play(
@@ -264,10 +276,10 @@ void TestGameRunner::stopEndsTheGameBeforePlayReturns()
             received.append(line);
             if (line == "started") {
                 runningWhenStopped = runner.isRunning();
-                runner.stop();
+                cancel.cancel();
             }
         },
-        [] {}));
+        [] {}, cancel.token()));
     QVERIFY(runningWhenStopped);
     QVERIFY(outcome.value);
     QCOMPARE(outcome.value->stoppedByUser, true);
@@ -276,25 +288,32 @@ void TestGameRunner::stopEndsTheGameBeforePlayReturns()
     QCOMPARE(received, lines);
     QVERIFY(exited(project, "play"));
     QVERIFY(!runner.isRunning());
-    QVERIFY(runner.userStopped());
 }
 
-void TestGameRunner::stopWhenIdleOnlyMarksTheUserUntilTheNextRun()
+// A job cancelled before its run starts no engine; the next job, with a token of its own, runs as usual.
+void TestGameRunner::trippedTokenStartsNoEngine()
 {
     QTemporaryDir folder;
-    const QString project = makeProject(folder, "game", "play exit 0\n");
+    const QString project = makeProject(folder, "game", "play exit 0\nimport exit 0\n");
     GameRunner runner;
-    runner.stop();
-    QVERIFY(runner.userStopped());
+    CancelSource cancelled;
+    cancelled.cancel();
+    QCOMPARE(settled(runner.play(
+                         standin, playArguments(project), [](const QString&) {}, [] {}, cancelled.token()))
+                 .error,
+             "Cancelled");
+    QCOMPARE(settled(runner.runImport(
+                         standin, project, [](const QString&) {}, cancelled.token()))
+                 .error,
+             "Cancelled");
+    QCOMPARE(recorded(project, "play-args"), QStringList());
+    QCOMPARE(recorded(project, "import-args"), QStringList());
     QVERIFY(!runner.isRunning());
     const auto played = settled(runner.play(
-        standin, playArguments(project), [](const QString&) {}, [] {}));
+        standin, playArguments(project), [](const QString&) {}, [] {}, {}));
     QCOMPARE(played.value->stoppedByUser, false);
-    QVERIFY(!runner.userStopped());
-    runner.stop();
-    const auto imported = settled(runner.runImport(standin, project, [](const QString&) {}));
+    const auto imported = settled(runner.runImport(standin, project, [](const QString&) {}, {}));
     QCOMPARE(imported.value, 0);
-    QVERIFY(!runner.userStopped());
 }
 
 void TestGameRunner::stopEndsTheEngineWithTheProgramsItStarted_data()
@@ -329,13 +348,15 @@ void TestGameRunner::stopEndsTheEngineWithTheProgramsItStarted()
     QTemporaryDir folder;
     const QString project = makeProject(folder, "game", modeSteps);
     auto runner = std::make_unique<GameRunner>();
+    CancelSource cancel;
+    const CancelToken token = cancel.token();
     bool started = false;
     const LineCallback onLine = [&started](const QString& line) { started = started || line == "started"; };
     const auto run = [&]() -> QCoro::Task<int> {
         if (mode == "import")
-            co_return co_await runner->runImport(standin, project, onLine);
+            co_return co_await runner->runImport(standin, project, onLine, token);
         const std::function<void()> onStayedOpen = [] {};
-        co_return (co_await runner->play(standin, playArguments(project), onLine, onStayedOpen)).exitCode;
+        co_return (co_await runner->play(standin, playArguments(project), onLine, onStayedOpen, token)).exitCode;
     };
     auto running = run();
     QTRY_VERIFY(started);
@@ -343,15 +364,13 @@ void TestGameRunner::stopEndsTheEngineWithTheProgramsItStarted()
     if (action == "quit") {
         runner.reset();
     } else {
-        runner->stop();
+        cancel.cancel();
         if (action == "force")
             runner->forceStop();
     }
     QCOMPARE(settled(std::move(running)).value, status);
     QVERIFY(exited(project, mode));
     QTRY_VERIFY(exited(project, mode + "-helper"));
-    if (runner)
-        QVERIFY(runner->userStopped());
 }
 
 void TestGameRunner::missingEngineThrowsAndLeavesNoRun_data()
@@ -372,9 +391,9 @@ void TestGameRunner::missingEngineThrowsAndLeavesNoRun()
     const auto count = [&calls](const QString&) { ++calls; };
     QString error;
     if (import)
-        error = settled(runner.runImport(engine, project, count)).error;
+        error = settled(runner.runImport(engine, project, count, {})).error;
     else
-        error = settled(runner.play(engine, playArguments(project), count, [&calls] { ++calls; })).error;
+        error = settled(runner.play(engine, playArguments(project), count, [&calls] { ++calls; }, {})).error;
     QVERIFY(!error.isEmpty());
     QVERIFY(!runner.isRunning());
     QCOMPARE(calls, 0);

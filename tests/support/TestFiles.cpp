@@ -26,9 +26,9 @@ QString engineProgram(const EngineSpec& spec)
 {
     const HostPlatform platform = HostPlatform::current();
     if (platform.os == HostPlatform::Os::macOS)
-        return spec.folder() + (spec.mono ? "/Godot_mono.app" : "/Godot.app") + "/Contents/MacOS/Godot";
-    const QString stem = "Godot_v" + spec.version;
-    if (spec.mono)
+        return spec.folder() + (spec.mono() ? "/Godot_mono.app" : "/Godot.app") + "/Contents/MacOS/Godot";
+    const QString stem = "Godot_v" + spec.version();
+    if (spec.mono())
         return spec.folder() + '/' + stem + "_mono_linux_" + platform.archName() + '/' + stem + "_mono_linux."
             + platform.archName();
     return spec.folder() + '/' + stem + "_linux." + platform.archName();

@@ -11,7 +11,7 @@
 #include "base/SetupError.h"
 #include "downloads/CodeHost.h"
 #include "downloads/RepoDownloader.h"
-#include "engine/EngineManager.h"
+#include "engine/EngineInstaller.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -40,12 +40,13 @@ QCoro::Task<QString> install(Order order)
 {
     const ProgressCallback ignoreProgress = [](qint64, qint64, double) {};
     const LineCallback ignoreText = [](const QString&) {};
+    const CancelToken uncancelled;
     if (order.what == QLatin1String("game")) {
         RepoDownloader games(order.codeHost);
-        co_return co_await games.installGame(ignoreProgress);
+        co_return co_await games.installGame(ignoreProgress, uncancelled);
     }
-    EngineManager engines(order.codeHost);
-    co_return co_await engines.install(EngineSpec(order.release), ignoreProgress, ignoreText, ignoreText);
+    EngineInstaller engines(order.codeHost);
+    co_return co_await engines.install(EngineSpec(order.release), ignoreProgress, ignoreText, ignoreText, uncancelled);
 }
 
 // Every failure ends here: an exception escaping the awaited task would leave the driver waiting forever.

@@ -4,11 +4,13 @@
 #include "Settle.h"
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "base/CancelToken.h"
 #include "base/LauncherFolder.h"
 #include "base/SetupError.h"
 #include "downloads/DownloadTarget.h"
 #include "engine/ChecksumList.h"
-#include "engine/EngineManager.h"
+#include "engine/EngineChoice.h"
+#include "engine/EngineInstaller.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -19,8 +21,6 @@
 
 #include <sys/stat.h>
 
-using Os = HostPlatform::Os;
-using Arch = HostPlatform::Arch;
 using Route = HttpTestServer::Route;
 
 namespace {
@@ -52,21 +52,12 @@ struct Install
 
 } // namespace
 
-class TestEngineManager : public QObject
+class TestEngineInstaller : public QObject
 {
     Q_OBJECT
 private slots:
     void init();
     void cleanup();
-    void chooseBuild_data();
-    void chooseBuild();
-    void archiveNames_data();
-    void archiveNames();
-    void buildFolders();
-    void findInstalledProgram_data();
-    void findInstalledProgram();
-    void linkedBuildIsNotInstalled_data();
-    void linkedBuildIsNotInstalled();
     void installReplacesALinkedBuild();
 
     void digestFromTheChecksumList_data();
@@ -91,216 +82,46 @@ private:
     QString zipName() const { return EngineSpec(release).zipName(); }
 
     std::unique_ptr<HttpTestServer> m_server;
-    std::unique_ptr<EngineManager> m_engines;
+    std::unique_ptr<EngineInstaller> m_engines;
+    // The running job's cancel; a fresh one for each test.
+    std::unique_ptr<CancelSource> m_cancel;
 };
 
-void TestEngineManager::init()
+void TestEngineInstaller::init()
 {
     DownloadTimings::setCurrent(QuickTimings::timings());
     TestFiles::clearLauncherFolder();
     m_server = std::make_unique<HttpTestServer>();
-    m_engines = std::make_unique<EngineManager>(CodeHost { "http", m_server->host() });
+    m_engines = std::make_unique<EngineInstaller>(CodeHost { "http", m_server->host() });
+    m_cancel = std::make_unique<CancelSource>();
 }
 
-void TestEngineManager::cleanup()
+void TestEngineInstaller::cleanup()
 {
     QCOMPARE(TestFiles::downloadFolders(), QStringList());
     m_engines.reset();
     m_server.reset();
 }
 
-Install TestEngineManager::install(const EngineSpec& spec)
+Install TestEngineInstaller::install(const EngineSpec& spec)
 {
     Install result;
     const auto outcome = Settle::wait(m_engines->install(
         spec, [&result](qint64 received, qint64, double) { result.lastReceived = received; },
         [&result](const QString& status) { result.statuses.append(status); },
-        [&result](const QString& line) { result.log.append(line); }));
+        [&result](const QString& line) { result.log.append(line); }, m_cancel->token()));
     result.error = outcome.error;
     result.program = outcome.value.value_or(QString());
     return result;
 }
 
-void TestEngineManager::serveRelease(const QByteArray& archive, const QByteArray& list)
+void TestEngineInstaller::serveRelease(const QByteArray& archive, const QByteArray& list)
 {
     m_server->serve(releases + "SHA512-SUMS.txt", { .body = list.isNull() ? listLine(archive, zipName()) : list });
     m_server->serve(releases + zipName(), { .body = archive });
 }
 
-void TestEngineManager::chooseBuild_data()
-{
-    QTest::addColumn<qint64>("configVersion");
-    QTest::addColumn<QString>("godotVersion"); // empty: none declared
-    QTest::addColumn<bool>("usesCSharp");
-    QTest::addColumn<QString>("version");
-    QTest::addColumn<QString>("error");
-    const QString godot3 = "This game was made with Godot 3 (config_version 4). This app only runs Godot 4 games.";
-    const QString noVersion = "The game's project.godot does not say which Godot version it needs.";
-    QTest::newRow("standard") << qint64(5) << "4.3" << false << "4.3-stable"
-                              << "";
-    QTest::newRow("C#") << qint64(5) << "4.3" << true << "4.3-stable"
-                        << "";
-    QTest::newRow("three-part version") << qint64(5) << "4.2.1" << false << "4.2.1-stable"
-                                        << "";
-    QTest::newRow("older generation wins over a version") << qint64(4) << "3.5" << false << "" << godot3;
-    QTest::newRow("older generation without a version") << qint64(4) << "" << false << "" << godot3;
-    QTest::newRow("negative generation")
-        << qint64(-2) << "4.3" << false << ""
-        << "This game was made with Godot 3 (config_version -2). This app only runs Godot 4 games.";
-    QTest::newRow("no version declared") << qint64(5) << "" << false << "" << noVersion;
-    QTest::newRow("newer generation") << qint64(6) << "4.5" << false << "4.5-stable"
-                                      << "";
-    QTest::newRow("version that is a path")
-        << qint64(5) << "../../../../victim/x" << false << ""
-        << "\"../../../../victim/x-stable\" is not the name of an official Godot release.";
-    QTest::newRow("version with letters") << qint64(5) << "4.3-beta1" << false << ""
-                                          << "\"4.3-beta1-stable\" is not the name of an official Godot release.";
-}
-
-void TestEngineManager::chooseBuild()
-{
-    QFETCH(qint64, configVersion);
-    QFETCH(QString, godotVersion);
-    QFETCH(bool, usesCSharp);
-    QFETCH(QString, version);
-    QFETCH(QString, error);
-    ProjectInfo info;
-    info.configVersion = configVersion;
-    info.godotVersion = godotVersion.isEmpty() ? std::nullopt : std::optional(godotVersion);
-    info.usesCSharp = usesCSharp;
-    try {
-        const EngineSpec spec = EngineManager::spec(info);
-        QVERIFY2(error.isEmpty(), "expected a refusal");
-        QCOMPARE(spec, (EngineSpec { version, usesCSharp }));
-    } catch (const SetupError& refusal) {
-        QCOMPARE(refusal.message, error);
-    }
-}
-
-void TestEngineManager::archiveNames_data()
-{
-    QTest::addColumn<bool>("mono");
-    QTest::addColumn<int>("os");
-    QTest::addColumn<int>("arch");
-    QTest::addColumn<QString>("zipName");
-    QTest::newRow("mac") << false << int(Os::macOS) << int(Arch::arm64) << "Godot_v4.3-stable_macos.universal.zip";
-    QTest::newRow("mac C#") << true << int(Os::macOS) << int(Arch::x86_64)
-                            << "Godot_v4.3-stable_mono_macos.universal.zip";
-    QTest::newRow("linux x86_64") << false << int(Os::gnuLinux) << int(Arch::x86_64)
-                                  << "Godot_v4.3-stable_linux.x86_64.zip";
-    QTest::newRow("linux x86_64 C#") << true << int(Os::gnuLinux) << int(Arch::x86_64)
-                                     << "Godot_v4.3-stable_mono_linux_x86_64.zip";
-    QTest::newRow("linux arm64") << false << int(Os::gnuLinux) << int(Arch::arm64)
-                                 << "Godot_v4.3-stable_linux.arm64.zip";
-    QTest::newRow("linux arm64 C#") << true << int(Os::gnuLinux) << int(Arch::arm64)
-                                    << "Godot_v4.3-stable_mono_linux_arm64.zip";
-}
-
-void TestEngineManager::archiveNames()
-{
-    QFETCH(bool, mono);
-    QFETCH(int, os);
-    QFETCH(int, arch);
-    QFETCH(QString, zipName);
-    const EngineSpec spec { "4.3-stable", mono };
-    QCOMPARE(spec.zipName({ Os(os), Arch(arch) }), zipName);
-}
-
-void TestEngineManager::buildFolders()
-{
-    QVERIFY_THROWS_EXCEPTION(SetupError, EngineSpec("4.3/../../x-stable"));
-    QVERIFY_THROWS_EXCEPTION(SetupError, EngineSpec("4.3"));
-    QCOMPARE(EngineManager::spec(ProjectInfo::placeholder()).folder(), LauncherFolder::root() + "/Engine/4.3-stable");
-    QCOMPARE((EngineSpec { "4.3-stable", true }).folder(), LauncherFolder::root() + "/Engine/4.3-stable-mono");
-    QCOMPARE((EngineSpec { "4.3-stable", true }).folderName(), "4.3-stable-mono");
-}
-
-void TestEngineManager::findInstalledProgram_data()
-{
-    QTest::addColumn<int>("os");
-    QTest::addColumn<bool>("mono");
-    QTest::addColumn<QStringList>("executables"); // relative to the build folder
-    QTest::addColumn<QStringList>("plainFiles");
-    QTest::addColumn<QString>("found"); // empty: nothing
-    const int mac = int(Os::macOS);
-    const int gnuLinux = int(Os::gnuLinux);
-    const QString macProgram = "Godot.app/Contents/MacOS/Godot";
-    QTest::newRow("mac bundle") << mac << false << QStringList { macProgram } << QStringList() << macProgram;
-    QTest::newRow("mac: only the second bundle has the program")
-        << mac << false << QStringList { "Second.app/Contents/MacOS/Godot" }
-        << QStringList { "First.app/Contents/Info.plist" } << "Second.app/Contents/MacOS/Godot";
-    QTest::newRow("mac: not executable") << mac << false << QStringList() << QStringList { macProgram } << "";
-    QTest::newRow("mac: bundle suffix is case-sensitive")
-        << mac << false << QStringList { "Godot.APP/Contents/MacOS/Godot" } << QStringList() << "";
-    QTest::newRow("mac: nothing installed") << mac << false << QStringList() << QStringList() << "";
-    QTest::newRow("linux standard") << gnuLinux << false << QStringList { "Godot_v4.3-stable_linux.x86_64" }
-                                    << QStringList() << "Godot_v4.3-stable_linux.x86_64";
-    QTest::newRow("linux C#")
-        << gnuLinux << true << QStringList { "Godot_v4.3-stable_mono_linux_x86_64/Godot_v4.3-stable_mono_linux.x86_64" }
-        << QStringList { "Godot_v4.3-stable_mono_linux_x86_64/GodotSharp/Api.dll" }
-        << "Godot_v4.3-stable_mono_linux_x86_64/Godot_v4.3-stable_mono_linux.x86_64";
-    QTest::newRow("linux: the standard program does not serve C#")
-        << gnuLinux << true << QStringList { "Godot_v4.3-stable_linux.x86_64" } << QStringList() << "";
-    QTest::newRow("linux: not executable")
-        << gnuLinux << false << QStringList() << QStringList { "Godot_v4.3-stable_linux.x86_64" } << "";
-    QTest::newRow("linux: a folder in the program's place")
-        << gnuLinux << false << QStringList() << QStringList { "Godot_v4.3-stable_linux.x86_64/inner" } << "";
-    QTest::newRow("linux: nothing installed") << gnuLinux << false << QStringList() << QStringList() << "";
-}
-
-void TestEngineManager::findInstalledProgram()
-{
-    QFETCH(int, os);
-    QFETCH(bool, mono);
-    QFETCH(QStringList, executables);
-    QFETCH(QStringList, plainFiles);
-    QFETCH(QString, found);
-    const EngineSpec spec { "4.3-stable", mono };
-    for (const QString& path : executables)
-        TestFiles::writeExecutable(spec.folder() + '/' + path);
-    for (const QString& path : plainFiles)
-        TestFiles::write(spec.folder() + '/' + path);
-    const auto program = EngineManager::binary(spec, { Os(os), Arch::x86_64 });
-    QCOMPARE(program, found.isEmpty() ? std::nullopt : std::optional(spec.folder() + '/' + found));
-}
-
-void TestEngineManager::linkedBuildIsNotInstalled_data()
-{
-    QTest::addColumn<int>("os");
-    QTest::addColumn<bool>("mono");
-    QTest::addColumn<QString>("program"); // relative to the build folder
-    QTest::addColumn<QString>("linked"); // the part of the program's path that is a link to the same outside
-    const QString mono = "Godot_v4.3-stable_mono_linux_x86_64/Godot_v4.3-stable_mono_linux.x86_64";
-    const QString mac = "Godot.app/Contents/MacOS/Godot";
-    QTest::newRow("linux: the build's folder") << int(Os::gnuLinux) << false << "Godot_v4.3-stable_linux.x86_64"
-                                               << "";
-    QTest::newRow("linux: the program") << int(Os::gnuLinux) << false << "Godot_v4.3-stable_linux.x86_64"
-                                        << "Godot_v4.3-stable_linux.x86_64";
-    QTest::newRow("linux C#: the program's folder")
-        << int(Os::gnuLinux) << true << mono << "Godot_v4.3-stable_mono_linux_x86_64";
-    QTest::newRow("mac: the bundle") << int(Os::macOS) << false << mac << "Godot.app";
-    QTest::newRow("mac: the program") << int(Os::macOS) << false << mac << mac;
-}
-
-// A planted link would have the launcher start, and import with, a program from elsewhere.
-void TestEngineManager::linkedBuildIsNotInstalled()
-{
-    QFETCH(int, os);
-    QFETCH(bool, mono);
-    QFETCH(QString, program);
-    QFETCH(QString, linked);
-    const EngineSpec spec { "4.3-stable", mono };
-    QTemporaryDir outside;
-    TestFiles::writeExecutable(outside.filePath(program));
-    const QString linkPath = linked.isEmpty() ? spec.folder() : spec.folder() + '/' + linked;
-    QVERIFY(QDir().mkpath(QFileInfo(linkPath).path()));
-    QVERIFY(QFile::link(linked.isEmpty() ? outside.path() : outside.filePath(linked), linkPath));
-    QVERIFY(QFileInfo(spec.folder() + '/' + program).isExecutable());
-
-    QCOMPARE(EngineManager::binary(spec, { Os(os), Arch::x86_64 }), std::nullopt);
-}
-
-void TestEngineManager::installReplacesALinkedBuild()
+void TestEngineInstaller::installReplacesALinkedBuild()
 {
     const QByteArray archive = engineArchive();
     serveRelease(archive);
@@ -317,7 +138,7 @@ void TestEngineManager::installReplacesALinkedBuild()
              QStringList { "precious" });
 }
 
-void TestEngineManager::digestFromTheChecksumList_data()
+void TestEngineInstaller::digestFromTheChecksumList_data()
 {
     QTest::addColumn<QByteArray>("list");
     QTest::addColumn<QString>("digest"); // empty: none
@@ -336,7 +157,7 @@ void TestEngineManager::digestFromTheChecksumList_data()
     QTest::newRow("empty list") << QByteArray() << QString();
 }
 
-void TestEngineManager::digestFromTheChecksumList()
+void TestEngineInstaller::digestFromTheChecksumList()
 {
     QFETCH(QByteArray, list);
     QFETCH(QString, digest);
@@ -344,7 +165,7 @@ void TestEngineManager::digestFromTheChecksumList()
              digest.isEmpty() ? std::nullopt : std::optional(digest));
 }
 
-void TestEngineManager::digestOfFiles_data()
+void TestEngineInstaller::digestOfFiles_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("empty") << QByteArray();
@@ -356,22 +177,22 @@ void TestEngineManager::digestOfFiles_data()
     QTest::newRow("several chunks") << large;
 }
 
-void TestEngineManager::digestOfFiles()
+void TestEngineInstaller::digestOfFiles()
 {
     QFETCH(QByteArray, content);
     QTemporaryDir folder;
     TestFiles::write(folder.filePath("file"), content);
-    QCOMPARE(EngineManager::sha512(folder.filePath("file")),
+    QCOMPARE(EngineInstaller::sha512(folder.filePath("file")),
              QString(QCryptographicHash::hash(content, QCryptographicHash::Sha512).toHex()));
-    QVERIFY_THROWS_EXCEPTION(PlatformError, EngineManager::sha512(folder.filePath("missing")));
+    QVERIFY_THROWS_EXCEPTION(PlatformError, EngineInstaller::sha512(folder.filePath("missing")));
     // Neither waits for a writer nor reads another file than the archive.
     QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath("fifo")).constData(), 0600), 0);
-    QVERIFY_THROWS_EXCEPTION(PlatformError, EngineManager::sha512(folder.filePath("fifo")));
+    QVERIFY_THROWS_EXCEPTION(PlatformError, EngineInstaller::sha512(folder.filePath("fifo")));
     QVERIFY(QFile::link(folder.filePath("file"), folder.filePath("link")));
-    QVERIFY_THROWS_EXCEPTION(PlatformError, EngineManager::sha512(folder.filePath("link")));
+    QVERIFY_THROWS_EXCEPTION(PlatformError, EngineInstaller::sha512(folder.filePath("link")));
 }
 
-void TestEngineManager::installsAVerifiedBuild()
+void TestEngineInstaller::installsAVerifiedBuild()
 {
     const QByteArray archive = engineArchive();
     serveRelease(archive);
@@ -379,7 +200,7 @@ void TestEngineManager::installsAVerifiedBuild()
     const Install result = install();
     QCOMPARE(result.error, QString());
     QCOMPARE(result.program, TestFiles::engineProgram(EngineSpec(release)));
-    QCOMPARE(EngineManager::binary(EngineSpec(release)), result.program);
+    QCOMPARE(EngineChoice::binary(EngineSpec(release)), result.program);
     QCOMPARE(TestFiles::contentOf(result.program), TestFiles::contentOf(TARVEL_STANDIN));
     QCOMPARE(result.statuses,
              (QStringList { "Fetching the official checksums", "Downloading Godot " + release, "Checking the download",
@@ -391,7 +212,7 @@ void TestEngineManager::installsAVerifiedBuild()
     QVERIFY(!QFileInfo::exists(DownloadTarget::folder()));
 }
 
-void TestEngineManager::installGivesTheProgramItsExecuteBit()
+void TestEngineInstaller::installGivesTheProgramItsExecuteBit()
 {
     serveRelease(engineArchive(false));
     const Install result = install();
@@ -399,7 +220,7 @@ void TestEngineManager::installGivesTheProgramItsExecuteBit()
     QVERIFY(QFileInfo(result.program).isExecutable());
 }
 
-void TestEngineManager::failedInstallLosesNothing_data()
+void TestEngineInstaller::failedInstallLosesNothing_data()
 {
     QTest::addColumn<Route>("list");
     QTest::addColumn<Route>("archive");
@@ -433,7 +254,7 @@ void TestEngineManager::failedInstallLosesNothing_data()
         << "SetupError: The Godot engine was unpacked but its program was not found inside.";
 }
 
-void TestEngineManager::failedInstallLosesNothing()
+void TestEngineInstaller::failedInstallLosesNothing()
 {
     QFETCH(Route, list);
     QFETCH(Route, archive);
@@ -456,7 +277,7 @@ void TestEngineManager::failedInstallLosesNothing()
     QCOMPARE(TestFiles::contentOf(TestFiles::engineProgram(spec)), TestFiles::contentOf(TARVEL_STANDIN));
 }
 
-void TestEngineManager::missingReleaseIsReportedBeforeAnyDownload()
+void TestEngineInstaller::missingReleaseIsReportedBeforeAnyDownload()
 {
     m_server->serve(releases + "SHA512-SUMS.txt", { .status = 404, .body = "Not Found" });
     m_server->serve(releases + zipName(), { .body = engineArchive() });
@@ -468,7 +289,7 @@ void TestEngineManager::missingReleaseIsReportedBeforeAnyDownload()
 }
 
 // A list past 1 MiB is not the official one, even when it names the archive.
-void TestEngineManager::oversizedChecksumListIsNotRead()
+void TestEngineInstaller::oversizedChecksumListIsNotRead()
 {
     const QByteArray archive = engineArchive();
     const QByteArray entry = listLine(archive, zipName());
@@ -483,20 +304,20 @@ void TestEngineManager::oversizedChecksumListIsNotRead()
     QCOMPARE(result.statuses, QStringList { "Fetching the official checksums" });
 }
 
-void TestEngineManager::cancelEndsTheInstallAtOnce()
+void TestEngineInstaller::cancelEndsTheInstallAtOnce()
 {
     const QByteArray archive = engineArchive();
     m_server->serve(releases + "SHA512-SUMS.txt", { .body = listLine(archive, zipName()) });
     m_server->serve(releases + zipName(), { .body = archive, .bytesPerSecond = 200'000 });
-    QTimer::singleShot(300, m_engines.get(), &EngineManager::cancel);
+    QTimer::singleShot(300, m_engines.get(), [this] { m_cancel->cancel(); });
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(install().error, "PlatformError: Operation canceled");
+    QCOMPARE(install().error, "Cancelled");
     QVERIFY2(clock.elapsed() < 1300, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(EngineManager::binary(EngineSpec(release)), std::nullopt);
+    QCOMPARE(EngineChoice::binary(EngineSpec(release)), std::nullopt);
 }
 
-void TestEngineManager::mismatchAfterAResumeIsFetchedWholeOnceMore_data()
+void TestEngineInstaller::mismatchAfterAResumeIsFetchedWholeOnceMore_data()
 {
     QTest::addColumn<bool>("wholeIsRight");
     QTest::addColumn<QString>("error");
@@ -508,7 +329,7 @@ void TestEngineManager::mismatchAfterAResumeIsFetchedWholeOnceMore_data()
 }
 
 // The rest that a resume appended came from bytes that are not the official ones, under the same validator.
-void TestEngineManager::mismatchAfterAResumeIsFetchedWholeOnceMore()
+void TestEngineInstaller::mismatchAfterAResumeIsFetchedWholeOnceMore()
 {
     QFETCH(bool, wholeIsRight);
     QFETCH(QString, error);
@@ -531,12 +352,12 @@ void TestEngineManager::mismatchAfterAResumeIsFetchedWholeOnceMore()
     QVERIFY(result.log.contains("The resumed download did not match the official checksum; downloading all of it "
                                 "again."));
     QCOMPARE(result.statuses.count("Checking the download"), 2);
-    QCOMPARE(EngineManager::binary(EngineSpec(release)).has_value(), wholeIsRight);
+    QCOMPARE(EngineChoice::binary(EngineSpec(release)).has_value(), wholeIsRight);
     QVERIFY(!QFileInfo::exists(DownloadTarget::folder()));
 }
 
 // The check of a resumed archive that will not match is where a new download would begin.
-void TestEngineManager::cancelWhileCheckingAResumeAsksForNothingMore()
+void TestEngineInstaller::cancelWhileCheckingAResumeAsksForNothingMore()
 {
     const QByteArray archive = engineArchive();
     QByteArray spoilt = archive;
@@ -547,17 +368,18 @@ void TestEngineManager::cancelWhileCheckingAResumeAsksForNothingMore()
     m_server->serve(releases + "SHA512-SUMS.txt", { .body = listLine(archive, zipName()) });
     m_server->serveInTurn(releases + zipName(),
                           { version(archive, archive.size() / 2), version(spoilt), version(archive) });
-    EngineManager* const engines = m_engines.get();
-    const StatusCallback cancelWhileChecking = [engines](const QString& status) {
+    CancelSource* const cancel = m_cancel.get();
+    const StatusCallback cancelWhileChecking = [cancel](const QString& status) {
         if (status == "Checking the download")
-            engines->cancel();
+            cancel->cancel();
     };
     const auto outcome = Settle::wait(m_engines->install(
-        EngineSpec(release), [](qint64, qint64, double) {}, cancelWhileChecking, [](const QString&) {}));
+        EngineSpec(release), [](qint64, qint64, double) {}, cancelWhileChecking, [](const QString&) {},
+        m_cancel->token()));
     QCOMPARE(outcome.error, "Cancelled");
     QCOMPARE(m_server->requestCount(releases + zipName()), 2);
-    QCOMPARE(EngineManager::binary(EngineSpec(release)), std::nullopt);
+    QCOMPARE(EngineChoice::binary(EngineSpec(release)), std::nullopt);
 }
 
-TARVEL_TEST_MAIN(TestEngineManager)
-#include "tst_EngineManager.moc"
+TARVEL_TEST_MAIN(TestEngineInstaller)
+#include "tst_EngineInstaller.moc"
