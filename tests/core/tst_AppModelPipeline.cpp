@@ -43,10 +43,15 @@ public:
             if (m_stopWhenStarting && m_model.state() == AppState::starting())
                 QTimer::singleShot(300, &m_model, &AppModel::stopGame);
         });
+        // One cancel, though a step may show its text more than once; a new choice drops one still pending.
+        m_cancel.setSingleShot(true);
+        connect(&m_cancel, &QTimer::timeout, &model, &AppModel::cancel);
         connect(&model, &AppModel::stepTextChanged, this, [this] {
             steps.append(m_model.stepText());
-            if (!m_cancelAt.isEmpty() && m_model.stepText() == m_cancelAt)
-                QTimer::singleShot(m_cancelDelay, &m_model, &AppModel::cancel);
+            if (!m_cancelAt.isEmpty() && m_model.stepText() == m_cancelAt && !m_cancel.isActive()) {
+                m_cancel.start(m_cancelDelay);
+                m_cancelAt.clear();
+            }
         });
     }
 
@@ -54,6 +59,7 @@ public:
     void stopWhenStarting() { m_stopWhenStarting = true; }
     void cancelAt(const QString& stepText, int delay)
     {
+        m_cancel.stop();
         m_cancelAt = stepText;
         m_cancelDelay = delay;
     }
@@ -66,6 +72,7 @@ private:
     bool m_stopWhenStarting = false;
     QString m_cancelAt;
     int m_cancelDelay = 0;
+    QTimer m_cancel;
 };
 
 using PlayRun::launcherLines;
