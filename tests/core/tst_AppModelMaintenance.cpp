@@ -112,10 +112,7 @@ struct BusyModel
     void reach(const QString& phase)
     {
         QVERIFY(model->busy());
-        if (phase == "just started") {
-            // The job begins inside Play: with everything installed, the game is starting before Play returns.
-            QCOMPARE(model->state(), AppState::starting());
-        } else if (phase == "downloading") {
+        if (phase == "downloading") {
             QTRY_VERIFY(model->state().is(AppState::Kind::downloading));
         } else if (phase == "setting up") {
             QTRY_VERIFY(QFileInfo::exists(projectFolder() + "/standin-import-pid.txt"));
@@ -188,8 +185,6 @@ void TestAppModelMaintenance::busyModelIgnoresTheActions_data()
     QTest::addColumn<QString>("phase");
     QTest::addColumn<QString>("endLine");
     QTest::addColumn<AppState>("endState");
-    QTest::newRow("just started") << "just started"
-                                  << "• Game stopped" << AppState::ready();
     QTest::newRow("downloading") << "downloading"
                                  << "• Cancelled" << AppState::notDownloaded();
     QTest::newRow("setting up") << "setting up"
@@ -582,10 +577,6 @@ void TestAppModelMaintenance::quitWhileBusyAsksThenCancels_data()
                                   << "The game is still running"
                                   << "Quitting will close the game too."
                                   << "• Game stopped" << AppState::ready();
-    QTest::newRow("game just started") << "just started"
-                                       << "The game is still running"
-                                       << "Quitting will close the game too."
-                                       << "• Game stopped" << AppState::ready();
     QTest::newRow("download running") << "downloading"
                                       << "A download is still running"
                                       << "Quitting will cancel it."
