@@ -94,7 +94,7 @@ private slots:
     void startsWithTheChosenWindowSettings();
     void earlyEndIsAFailureReport_data();
     void earlyEndIsAFailureReport();
-    void runsPastTenSecondsAreOpenGames();
+    void runsPastTheOpenTimeAreOpenGames();
     void engineThatCannotStartNeedsAttention();
     void stopPressedAgainLaterOffersToForceTheGame_data();
     void stopPressedAgainLaterOffersToForceTheGame();
@@ -211,10 +211,13 @@ void TestAppModelLaunch::earlyEndIsAFailureReport()
     QCOMPARE(failureChanged.count(), 1);
 }
 
-// The one wait of ten seconds, shared by three games run side by side. Each stand-in reads its steps once at its
-// start, so the next game's steps are written only after the previous one printed its first line.
-void TestAppModelLaunch::runsPastTenSecondsAreOpenGames()
+// The one wait until a game counts as open (ten seconds in the shipped program, two here), shared by three games run
+// side by side. Each stand-in reads its steps once at its start, so the next game's steps are written only after the
+// previous one printed its first line.
+void TestAppModelLaunch::runsPastTheOpenTimeAreOpenGames()
 {
+    QCOMPARE(RunTimings().stayedOpenAfter, std::chrono::milliseconds(10'000));
+    RunTimings::setCurrent({ .stayedOpenAfter = std::chrono::milliseconds(2000) });
     struct Game
     {
         QByteArray steps;
@@ -227,8 +230,8 @@ void TestAppModelLaunch::runsPastTenSecondsAreOpenGames()
     const auto addGame = [&games](const QByteArray& name, const QByteArray& rest) -> Game& {
         return games.emplace_back(Game { "play print out " + name + " is up\n" + rest, name + " is up", {}, {} });
     };
-    Game& closes = addGame("closes", "play sleep 10.3\nplay exit 0\n");
-    Game& crashes = addGame("crashes", "play sleep 10.3\nplay print err ERROR: rendering device lost\nplay exit 3\n");
+    Game& closes = addGame("closes", "play sleep 2.3\nplay exit 0\n");
+    Game& crashes = addGame("crashes", "play sleep 2.3\nplay print err ERROR: rendering device lost\nplay exit 3\n");
     Game& stopped = addGame("stopped", "play stay\n");
 
     GameServer::installOnDisk({});
@@ -244,7 +247,7 @@ void TestAppModelLaunch::runsPastTenSecondsAreOpenGames()
     QTRY_VERIFY_WITH_TIMEOUT(stopped.model->state().is(AppState::Kind::playing), 15000);
     QCOMPARE(stopped.model->stepText(), "The game is open");
     for (Game& game : games)
-        QVERIFY2(game.trail.openAfterMs >= 10000, qPrintable(QString::number(game.trail.openAfterMs)));
+        QVERIFY2(game.trail.openAfterMs >= 2000, qPrintable(QString::number(game.trail.openAfterMs)));
     stopped.model->stopGame();
 
     for (Game& game : games)
@@ -254,14 +257,14 @@ void TestAppModelLaunch::runsPastTenSecondsAreOpenGames()
     QCOMPARE(closes.model->log().lines(), QStringList({ windowedStart(), "closes is up", "• Game closed normally" }));
     QCOMPARE(closes.model->failure(), std::nullopt);
 
-    const QString crash = "The game stopped unexpectedly after 10 seconds (exit code 3).";
+    const QString crash = "The game stopped unexpectedly after 2 seconds (exit code 3).";
     const QStringList crashLog { windowedStart(), "crashes is up", "ERROR: rendering device lost" };
     QCOMPARE(crashes.model->state().text, crash);
     QCOMPARE(crashes.trail.states, QList({ AppState::starting(), AppState::playing(), AppState::needs(crash) }));
     QCOMPARE(crashes.model->failure(), std::optional(FailureReport { crash + ' ' + graphicsHint(), crashLog }));
     QCOMPARE(crashes.model->log().lines(), crashLog);
 
-    // Ended by the terminate signal after ten seconds: it would read as a crash if it were not the user's doing.
+    // Ended by the terminate signal once open: it would read as a crash if it were not the user's doing.
     QCOMPARE(stopped.trail.states, QList({ AppState::starting(), AppState::playing(), AppState::ready() }));
     QCOMPARE(stopped.model->log().lines(), QStringList({ windowedStart(), "stopped is up", "• Game stopped" }));
     QCOMPARE(stopped.model->failure(), std::nullopt);

@@ -10,6 +10,7 @@
 #include "core/AppModel.h"
 #include "core/SettingsStore.h"
 #include "engine/EngineSpec.h"
+#include "processes/RunTimings.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,6 +179,7 @@ void TestAppModelMaintenance::init()
     QDir(Paths::userDataFolder() + "/godot").removeRecursively();
     SettingsStore::open().clear();
     m_desktop = RecordingDesktop();
+    RunTimings::setCurrent({ .stayedOpenAfter = std::chrono::milliseconds(2000) });
 }
 
 void TestAppModelMaintenance::busyModelIgnoresTheActions_data()
@@ -191,7 +193,7 @@ void TestAppModelMaintenance::busyModelIgnoresTheActions_data()
                                 << "• Cancelled" << AppState::ready();
     QTest::newRow("starting") << "starting"
                               << "• Game stopped" << AppState::ready();
-    // The one run that waits the ten seconds until the game counts as open.
+    // The one run that waits until the game counts as open (shortened in init).
     QTest::newRow("playing") << "playing"
                              << "• Game stopped" << AppState::ready();
 }

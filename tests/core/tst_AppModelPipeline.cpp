@@ -8,6 +8,7 @@
 #include "base/LauncherFolder.h"
 #include "core/AppModel.h"
 #include "core/SettingsStore.h"
+#include "processes/RunTimings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -113,6 +114,7 @@ private:
 void TestAppModelPipeline::init()
 {
     DownloadTimings::setCurrent(QuickTimings::timings());
+    RunTimings::setCurrent({});
     TestFiles::clearLauncherFolder();
     SettingsStore::open().clear();
     m_server = std::make_unique<GameServer>();
@@ -129,7 +131,8 @@ void TestAppModelPipeline::cleanup()
 void TestAppModelPipeline::playFromNothingSetsUpAndStartsTheGame()
 {
     // Long enough to count as open, then a normal end.
-    m_server->serveGame(GameServer::game("play print out Hello\nplay sleep 10.5\n"));
+    RunTimings::setCurrent({ .stayedOpenAfter = std::chrono::milliseconds(2000) });
+    m_server->serveGame(GameServer::game("play print out Hello\nplay sleep 2.5\n"));
     AppModel model(m_desktop, m_server->codeHost());
     model.setFullscreen(false);
     model.setResolution(ResolutionChoice::r720);
