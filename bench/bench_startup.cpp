@@ -219,8 +219,15 @@ int main(int argc, char** argv)
     QList<double> ourProcessor;
     QList<double> resident;
     for (int round = 0; round < warmUpRounds + rounds; ++round) {
-        const Start minimalStart = measure(reference, environment, false);
-        const Start launcherStart = measure(launcher, environment, round == warmUpRounds + rounds - 1);
+        const bool lastRound = round == warmUpRounds + rounds - 1;
+        // Taken in turn, each first in every other round, so that neither always finds the caches the other warmed.
+        const bool launcherFirst = round % 2 == 1;
+        const Start firstStart
+            = launcherFirst ? measure(launcher, environment, lastRound) : measure(reference, environment, false);
+        const Start secondStart
+            = launcherFirst ? measure(reference, environment, false) : measure(launcher, environment, lastRound);
+        const Start& minimalStart = launcherFirst ? secondStart : firstStart;
+        const Start& launcherStart = launcherFirst ? firstStart : secondStart;
         if (round < warmUpRounds)
             continue;
         minimal.append(minimalStart.milliseconds);
@@ -229,9 +236,10 @@ int main(int argc, char** argv)
         ourProcessor.append(launcherStart.processorMilliseconds);
         if (launcherStart.restingKilobytes > 0)
             resident.append(static_cast<double>(launcherStart.restingKilobytes) / 1024);
-        std::printf("round %d: minimal window %.1f ms (%.1f ms of processor time), launcher %.1f ms (%.1f ms)\n",
-                    round - warmUpRounds + 1, minimalStart.milliseconds, minimalStart.processorMilliseconds,
-                    launcherStart.milliseconds, launcherStart.processorMilliseconds);
+        std::printf(
+            "round %d (%s first): minimal window %.1f ms (%.1f ms of processor time), launcher %.1f ms (%.1f ms)\n",
+            round - warmUpRounds + 1, launcherFirst ? "launcher" : "minimal window", minimalStart.milliseconds,
+            minimalStart.processorMilliseconds, launcherStart.milliseconds, launcherStart.processorMilliseconds);
     }
     if (xvfb.processId()) {
         xvfb.terminate();
