@@ -68,8 +68,3 @@ void CancelSource::cancel()
             reaction.react();
     }
 }
-
-bool CancelSource::isCancelled() const
-{
-    return m_token.isCancelled();
-}

@@ -38,7 +38,6 @@ public:
     CancelToken token() const;
     // Trips the token; later calls do nothing.
     void cancel();
-    bool isCancelled() const;
 
 private:
     CancelToken m_token;

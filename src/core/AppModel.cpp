@@ -119,18 +119,14 @@ void AppModel::startJob(bool launch)
 QCoro::Task<> AppModel::runJob(bool launch, CancelToken cancel)
 {
     const QPointer<AppModel> self(this);
-    std::optional<ReadyGame> game;
     try {
-        game = co_await m_pipeline.setUp(cancel);
+        const ReadyGame game = co_await m_pipeline.setUp(cancel);
+        if (launch)
+            co_await m_session.play(game, m_settings.playArguments(game.project), cancel);
+        else
+            refreshState();
     } catch (...) {
         if (self)
             m_pipeline.endEarly(std::current_exception());
-        co_return;
     }
-    if (!self)
-        co_return;
-    if (launch)
-        co_await m_session.play(*game, m_settings.playArguments(game->project), cancel);
-    else
-        refreshState();
 }

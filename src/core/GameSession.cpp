@@ -1,6 +1,5 @@
 #include "core/GameSession.h"
 
-#include "base/Cancelled.h"
 #include "base/LogCategories.h"
 #include "base/PlatformError.h"
 #include "core/Desktop.h"
@@ -62,11 +61,6 @@ QCoro::Task<> GameSession::play(ReadyGame game, QStringList arguments, CancelTok
         result = co_await m_runner.play(game.engine, arguments, toLog, showOpen, cancel);
     } catch (const PlatformError& failure) {
         m_view.setState(AppState::needs(QStringLiteral("Could not start the engine: ") + failure.description));
-        co_return;
-    } catch (const Cancelled&) {
-        // Stopped before the engine was started.
-        m_reports.tell(QStringLiteral("Cancelled"));
-        DiskState::refresh(m_view);
         co_return;
     }
     co_await QCoro::sleepFor(graceAfterTheEnd);

@@ -23,7 +23,8 @@ class GameSession : public QObject
 public:
     GameSession(ViewState& view, RunReports& reports, LogStore& log, Desktop& desktop, QObject* parent = nullptr);
 
-    // Returns once the game has ended and its end is shown; never throws. A tripped token stops the game.
+    // Returns once the game has ended and its end is shown. A tripped token stops the game; one tripped before the
+    // engine started throws Cancelled.
     QCoro::Task<> play(ReadyGame game, QStringList arguments, CancelToken cancel);
     // Whether the game still runs a while after it was asked to stop.
     bool stopIgnored() const { return m_runner.stopIgnored(); }

@@ -55,7 +55,7 @@ void Maintenance::forget(const QStringList& folders)
     DiskState::clearMarkers();
 }
 
-bool Maintenance::removeEverything()
+void Maintenance::removeEverything()
 {
     // What the alert counts is what goes: the data wherever it is, then the launcher folder or the link to it.
     const QString data = launcherData();
@@ -67,14 +67,13 @@ bool Maintenance::removeEverything()
                                 { QStringLiteral("Remove"), QStringLiteral("Cancel") },
                                 true });
     if (answer != 0)
-        return false;
+        return;
     FileSystem::removeContents(data);
     FileSystem::removeTree(LauncherFolder::root());
     m_view.setInfo(ProjectInfo::placeholder());
     m_view.setFailure(std::nullopt);
     m_log.setLines({});
     DiskState::refresh(m_view);
-    return true;
 }
 
 void Maintenance::revealLauncherFolder()

@@ -149,6 +149,15 @@ void abortLater(QNetworkReply* reply)
     QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
 }
 
+// For as long as `context` lives, a cancel ends the reply.
+void abortWhenCancelled(const CancelToken& cancel, const QObject& context, QNetworkReply* reply)
+{
+    cancel.onCancel(&context, [reply] {
+        qCDebug(lcDownloads) << "cancel reaches the request for" << reply->url().toDisplayString();
+        abortLater(reply);
+    });
+}
+
 // The server's validator, when it also announces byte ranges; a weak ETag may not be used in an If-Range, and a
 // value that could not be sent back as it is means no resume.
 PartialDownload::Validator resumableValidator(const QNetworkReply& reply)
@@ -379,10 +388,7 @@ QCoro::Task<> FileDownloader::transfer(QUrl from, PartialDownload& partial, Whol
             reportProgress(answer.offset + soFar, announcedLength(*reply) ? answer.offset + total : -1,
                            speed(soFar, clock.nsecsElapsed()));
     });
-    cancel.onCancel(&connections, [&reply] {
-        qCDebug(lcDownloads) << "cancel reaches the transfer of" << reply->url().toDisplayString();
-        abortLater(reply.get());
-    });
+    abortWhenCancelled(cancel, connections, reply.get());
     co_await reply.get();
     takeBody();
     logAnswer(*reply, answer.received);
@@ -444,10 +450,7 @@ QCoro::Task<FileDownloader::Fetched> FileDownloader::fetchOnce(QUrl from, qint64
     const QObject connections;
     connect(reply.get(), &QNetworkReply::metaDataChanged, &connections, takeBody);
     connect(reply.get(), &QNetworkReply::readyRead, &connections, takeBody);
-    cancel.onCancel(&connections, [&reply] {
-        qCDebug(lcDownloads) << "cancel reaches the fetch of" << reply->url().toDisplayString();
-        abortLater(reply.get());
-    });
+    abortWhenCancelled(cancel, connections, reply.get());
     co_await reply.get();
     takeBody();
     logAnswer(*reply, body.size());
