@@ -13,7 +13,7 @@ AppModel::AppModel(Desktop& desktop, CodeHost codeHost, QObject* parent)
     , m_desktop(desktop)
     , m_reports(m_view, m_log, [this] { return m_pipeline.transferring(); })
     , m_pipeline(m_view, m_reports, std::move(codeHost))
-    , m_session(m_view, m_reports, m_log, desktop)
+    , m_session(m_view, m_reports, m_log, desktop, m_graphics)
     , m_maintenance(m_view, m_log, desktop)
 {
     forwardSignals();
@@ -32,6 +32,7 @@ void AppModel::forwardSignals()
     connect(&m_view, &ViewState::infoChanged, this, &AppModel::infoChanged);
     connect(&m_settings, &LauncherSettings::fullscreenChanged, this, &AppModel::fullscreenChanged);
     connect(&m_settings, &LauncherSettings::resolutionChanged, this, &AppModel::resolutionChanged);
+    connect(&m_graphics, &GraphicsChoice::modeChanged, this, &AppModel::graphicsChanged);
     connect(&m_job, &SetupJob::runningChanged, this, &AppModel::busyChanged);
 }
 
@@ -49,6 +50,18 @@ void AppModel::play()
 {
     if (!busy())
         startJob(true);
+}
+
+bool AppModel::offersCompatibilityGraphics() const
+{
+    const std::optional<FailureReport> report = failure();
+    return report && GraphicsChoice::offeredFor(*report);
+}
+
+void AppModel::playWithCompatibilityGraphics()
+{
+    if (!busy() && offersCompatibilityGraphics())
+        startJob(true, GraphicsChoice::Start::compatibilityTrial);
 }
 
 void AppModel::cancel()
@@ -110,19 +123,19 @@ bool AppModel::confirmQuit()
     return true;
 }
 
-void AppModel::startJob(bool launch)
+void AppModel::startJob(bool launch, GraphicsChoice::Start graphics)
 {
     m_view.setFailure(std::nullopt);
-    m_job.start([this, launch](CancelToken cancel) { return runJob(launch, std::move(cancel)); });
+    m_job.start([this, launch, graphics](CancelToken cancel) { return runJob(launch, graphics, std::move(cancel)); });
 }
 
-QCoro::Task<> AppModel::runJob(bool launch, CancelToken cancel)
+QCoro::Task<> AppModel::runJob(bool launch, GraphicsChoice::Start graphics, CancelToken cancel)
 {
     const QPointer<AppModel> self(this);
     try {
         const ReadyGame game = co_await m_pipeline.setUp(cancel);
         if (launch)
-            co_await m_session.play(game, m_settings.playArguments(game.project), cancel);
+            co_await m_session.play(game, m_settings.playArguments(game.project), graphics, cancel);
         else
             refreshState();
     } catch (...) {

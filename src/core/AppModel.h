@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/FailureReport.h"
 #include "core/GameSession.h"
+#include "core/GraphicsChoice.h"
 #include "core/LauncherSettings.h"
 #include "core/Maintenance.h"
 #include "core/ResolutionChoice.h"
@@ -33,6 +34,7 @@ class AppModel : public QObject
     Q_PROPERTY(ProjectInfo info READ info NOTIFY infoChanged)
     Q_PROPERTY(bool fullscreen READ fullscreen WRITE setFullscreen NOTIFY fullscreenChanged)
     Q_PROPERTY(ResolutionChoice resolution READ resolution WRITE setResolution NOTIFY resolutionChanged)
+    Q_PROPERTY(GraphicsChoice::Mode graphics READ graphics WRITE setGraphics NOTIFY graphicsChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
@@ -46,10 +48,12 @@ public:
     ProjectInfo info() const { return m_view.info(); }
     bool fullscreen() const { return m_settings.fullscreen(); }
     ResolutionChoice resolution() const { return m_settings.resolution(); }
+    GraphicsChoice::Mode graphics() const { return m_graphics.mode(); }
 
     // Each stores the value and writes it to the settings store at once.
     void setFullscreen(bool on) { m_settings.setFullscreen(on); }
     void setResolution(ResolutionChoice choice) { m_settings.setResolution(choice); }
+    void setGraphics(GraphicsChoice::Mode mode) { m_graphics.setMode(mode); }
 
     // A job runs: a setup, and the game it started. Play and the maintenance actions wait for its end.
     bool busy() const { return m_job.running(); }
@@ -65,6 +69,10 @@ public:
 
     // The Play button: sets up what is missing and starts the game, when nothing else runs.
     void play();
+    // Whether the failure panel offers to play with compatibility graphics: the last start failed on graphics.
+    bool offersCompatibilityGraphics() const;
+    // Play once with compatibility graphics, when offered; they are kept if the game then stays open.
+    void playWithCompatibilityGraphics();
     // Stops whatever the job does: a download, the import, or the game.
     void cancel();
     // The Stop button: stops the game; pressed again long after a stop it ignored, offers to force it.
@@ -93,17 +101,19 @@ signals:
     void infoChanged();
     void fullscreenChanged();
     void resolutionChanged();
+    void graphicsChanged();
     void busyChanged();
 
 private:
     void forwardSignals();
     void setUpAgainWithout(const QStringList& folders);
-    void startJob(bool launch);
-    QCoro::Task<> runJob(bool launch, CancelToken cancel);
+    void startJob(bool launch, GraphicsChoice::Start graphics = GraphicsChoice::Start::asChosen);
+    QCoro::Task<> runJob(bool launch, GraphicsChoice::Start graphics, CancelToken cancel);
 
     Desktop& m_desktop;
     ViewState m_view;
     LauncherSettings m_settings;
+    GraphicsChoice m_graphics;
     LogStore m_log;
     RunReports m_reports;
     SetupPipeline m_pipeline;

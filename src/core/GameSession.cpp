@@ -36,23 +36,29 @@ QString crashSummary(qint64 seconds, int exitCode)
 
 } // namespace
 
-GameSession::GameSession(ViewState& view, RunReports& reports, LogStore& log, Desktop& desktop, QObject* parent)
+GameSession::GameSession(ViewState& view, RunReports& reports, LogStore& log, Desktop& desktop,
+                         GraphicsChoice& graphics, QObject* parent)
     : QObject(parent)
     , m_view(view)
     , m_reports(reports)
     , m_log(log)
     , m_desktop(desktop)
+    , m_graphics(graphics)
 { }
 
-QCoro::Task<> GameSession::play(ReadyGame game, QStringList arguments, CancelToken cancel)
+QCoro::Task<> GameSession::play(ReadyGame game, QStringList windowArguments, GraphicsChoice::Start graphics,
+                                CancelToken cancel)
 {
     m_view.beginStep(AppState::starting(), QStringLiteral("Starting the game…"));
+    m_graphics.beginStart(graphics);
+    const QStringList arguments = windowArguments + m_graphics.arguments();
     m_reports.tell(QStringLiteral("Starting: Godot ") + arguments.join(u' '));
     const QPointer<GameSession> self(this);
     const std::function<void()> showOpen = [self] {
         if (self && self->m_view.state().is(AppState::Kind::starting)) {
             self->m_view.setState(AppState::playing());
             self->m_view.setStepText(QStringLiteral("The game is open"));
+            self->m_graphics.startStayedOpen();
         }
     };
     const LineCallback toLog = m_reports.lines();
@@ -98,7 +104,7 @@ void GameSession::judgeEnd(const PlayResult& result)
                                                               : crashSummary(seconds, result.exitCode);
     const QStringList logged = m_log.lines();
     const QStringList lastLines = logged.mid(std::max<qsizetype>(0, logged.size() - linesInAReport));
-    m_view.setFailure(FailureReport { summary + u' ' + plainHint(lastLines), lastLines });
+    m_view.setFailure(FailureReport { m_graphics.failedSummary(summary + u' ' + plainHint(lastLines)), lastLines });
     m_view.setState(AppState::needs(summary));
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/CancelToken.h"
 #include "base/HostPlatform.h"
+#include "core/GraphicsChoice.h"
 #include "core/SetupPipeline.h"
 #include "processes/GameRunner.h"
 
@@ -21,11 +22,13 @@ class GameSession : public QObject
     Q_OBJECT
 
 public:
-    GameSession(ViewState& view, RunReports& reports, LogStore& log, Desktop& desktop, QObject* parent = nullptr);
+    GameSession(ViewState& view, RunReports& reports, LogStore& log, Desktop& desktop, GraphicsChoice& graphics,
+                QObject* parent = nullptr);
 
-    // Returns once the game has ended and its end is shown. A tripped token stops the game; one tripped before the
-    // engine started throws Cancelled.
-    QCoro::Task<> play(ReadyGame game, QStringList arguments, CancelToken cancel);
+    // Starts the game with the window arguments and the graphics driver `graphics` picks. Returns once the game has
+    // ended and its end is shown. A tripped token stops the game; one tripped before the engine started throws
+    // Cancelled.
+    QCoro::Task<> play(ReadyGame game, QStringList windowArguments, GraphicsChoice::Start graphics, CancelToken cancel);
     // Whether the game still runs a while after it was asked to stop.
     bool stopIgnored() const { return m_runner.stopIgnored(); }
     // Asks whether to force a game that ignores Stop, and does it when told to.
@@ -41,5 +44,6 @@ private:
     RunReports& m_reports;
     LogStore& m_log;
     Desktop& m_desktop;
+    GraphicsChoice& m_graphics;
     GameRunner m_runner;
 };

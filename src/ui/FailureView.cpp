@@ -6,6 +6,7 @@
 #include "ui/SystemColor.h"
 #include "ui/TextStyle.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -37,13 +38,21 @@ FailureView::FailureView(AppModel& model, QWidget* parent)
     // Return and Enter press it, as Space does; the style marks the button they press, which shows the focus.
     copy->setAutoDefault(true);
     connect(copy, &QPushButton::clicked, this, [this] { m_model.copyFailure(); });
+    m_compatibility = new QPushButton(QStringLiteral("Play with compatibility graphics"), this);
+    m_compatibility->setAccessibleName(m_compatibility->text());
+    m_compatibility->setAutoDefault(true);
+    connect(m_compatibility, &QPushButton::clicked, this, [this] { m_model.playWithCompatibilityGraphics(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(copy);
+    buttons->addWidget(m_compatibility);
+    buttons->addStretch();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
     column->addWidget(m_summary);
     column->addWidget(m_box);
-    column->addWidget(copy, 0, Qt::AlignLeading);
+    column->addLayout(buttons);
 
     connect(&m_model, &AppModel::failureChanged, &m_throttle, &FrameThrottle::request);
     rebuild();
@@ -69,6 +78,7 @@ void FailureView::rebuild()
     if (!report)
         return;
     m_summary->setText(report->summary);
+    m_compatibility->setVisible(m_model.offersCompatibilityGraphics());
     m_box->showLines(report->lines, report->lines.size());
     // The last lines tell what went wrong.
     m_box->scrollToEnd();

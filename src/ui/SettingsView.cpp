@@ -20,9 +20,11 @@ namespace {
 
 // Wider where the content needs it.
 constexpr int sheetWidth = 420;
-// The segments' ids are the fullscreen values they stand for.
+// A segment's id is its place in its control.
 constexpr int windowedId = 0;
 constexpr int fullscreenId = 1;
+constexpr int automaticId = 0;
+constexpr int compatibilityId = 1;
 
 QString label(ResolutionChoice choice)
 {
@@ -50,6 +52,7 @@ SettingsView::SettingsView(AppModel& model, QWidget* parent)
     : QDialog(parent)
     , m_model(model)
     , m_windowMode(new QButtonGroup(this))
+    , m_graphics(new QButtonGroup(this))
     , m_folderSize(new FolderSizeProbe(this))
 {
     setWindowTitle(QStringLiteral("Settings"));
@@ -58,9 +61,20 @@ SettingsView::SettingsView(AppModel& model, QWidget* parent)
     // The controls are made from top to bottom, which is the order Tab follows.
     auto* options = new QFormLayout;
     options->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    options->addRow(QStringLiteral("Window"), makeWindowModeControl());
+    options->addRow(QStringLiteral("Window"),
+                    segmentedControl(QStringLiteral("Window"), m_windowMode,
+                                     { QStringLiteral("Windowed"), QStringLiteral("Fullscreen") }));
+    connect(m_windowMode, &QButtonGroup::idClicked, this,
+            [this](int id) { m_model.setFullscreen(id == fullscreenId); });
     m_resolution = makeResolutionControl();
     options->addRow(QStringLiteral("Resolution"), m_resolution);
+    options->addRow(QStringLiteral("Graphics:"),
+                    segmentedControl(QStringLiteral("Graphics"), m_graphics,
+                                     { QStringLiteral("Automatic"), QStringLiteral("Compatibility (OpenGL)") }));
+    connect(m_graphics, &QButtonGroup::idClicked, this, [this](int id) {
+        m_model.setGraphics(id == compatibilityId ? GraphicsChoice::Mode::compatibility
+                                                  : GraphicsChoice::Mode::automatic);
+    });
     m_update = maintenanceButton(QStringLiteral("Update the game (download again, keep saves)"),
                                  [this] { m_model.updateGame(); });
     m_reinstall = maintenanceButton(QStringLiteral("Reinstall (game and engine)"), [this] { m_model.reinstall(); });
@@ -90,6 +104,7 @@ SettingsView::SettingsView(AppModel& model, QWidget* parent)
 
     connect(&m_model, &AppModel::fullscreenChanged, this, &SettingsView::showWindowMode);
     connect(&m_model, &AppModel::resolutionChanged, this, &SettingsView::showResolution);
+    connect(&m_model, &AppModel::graphicsChanged, this, &SettingsView::showGraphics);
     connect(&m_model, &AppModel::busyChanged, this, &SettingsView::enableMaintenance);
     // What writes to the launcher folder or removes from it changes one of these; downloads land in it too.
     for (auto change :
@@ -98,6 +113,7 @@ SettingsView::SettingsView(AppModel& model, QWidget* parent)
     connect(m_folderSize, &FolderSizeProbe::measured, this, &SettingsView::showFolderSize);
     showWindowMode();
     showResolution();
+    showGraphics();
     enableMaintenance();
     SheetParts::fitToContent(*this, sheetWidth);
 }
@@ -108,23 +124,20 @@ void SettingsView::showEvent(QShowEvent* event)
     m_folderSize->request();
 }
 
-QWidget* SettingsView::makeWindowModeControl()
+// One checkable segment for each choice, its id the choice's place in `segments`.
+QWidget* SettingsView::segmentedControl(const QString& name, QButtonGroup* group, const QStringList& segments)
 {
     auto* control = new QWidget(this);
-    control->setAccessibleName(QStringLiteral("Window"));
-    auto* segments = new QHBoxLayout(control);
-    segments->setContentsMargins(0, 0, 0, 0);
-    segments->setSpacing(0);
-    const std::pair<int, QString> choices[]
-        = { { windowedId, QStringLiteral("Windowed") }, { fullscreenId, QStringLiteral("Fullscreen") } };
-    for (const auto& [id, text] : choices) {
-        QPushButton* segment = SheetParts::button(text, text, control);
+    control->setAccessibleName(name);
+    auto* row = new QHBoxLayout(control);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    for (int id = 0; id < segments.size(); ++id) {
+        QPushButton* segment = SheetParts::button(segments[id], segments[id], control);
         segment->setCheckable(true);
-        m_windowMode->addButton(segment, id);
-        segments->addWidget(segment);
+        group->addButton(segment, id);
+        row->addWidget(segment);
     }
-    connect(m_windowMode, &QButtonGroup::idClicked, this,
-            [this](int id) { m_model.setFullscreen(id == fullscreenId); });
     return control;
 }
 
@@ -158,6 +171,12 @@ void SettingsView::showWindowMode()
 void SettingsView::showResolution()
 {
     m_resolution->setCurrentIndex(int(ResolutionChoice::allCases().indexOf(m_model.resolution())));
+}
+
+void SettingsView::showGraphics()
+{
+    const bool compatibility = m_model.graphics() == GraphicsChoice::Mode::compatibility;
+    m_graphics->button(compatibility ? compatibilityId : automaticId)->setChecked(true);
 }
 
 void SettingsView::enableMaintenance()

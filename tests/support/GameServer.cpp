@@ -109,9 +109,25 @@ void GameServer::installOnDisk(const QByteArray& steps)
 {
     const Archives::Files files = game(steps);
     for (auto file = files.cbegin(); file != files.cend(); ++file)
-        TestFiles::write(LauncherFolder::root() + "/Game/godot-tarvel-main/" + file.key(), file.value());
+        TestFiles::write(installedProject() + '/' + file.key(), file.value());
     const QString program = TestFiles::engineProgram(EngineSpec(release));
     TestFiles::write(program, TestFiles::contentOf(TARVEL_STANDIN));
     QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
     TestFiles::write(LauncherFolder::root() + "/imported-" + release + ".txt", "ok");
+}
+
+QString GameServer::installedProject()
+{
+    return LauncherFolder::root() + "/Game/godot-tarvel-main";
+}
+
+QStringList GameServer::lastPlayArguments()
+{
+    QFile file(installedProject() + "/standin-play-args.txt");
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    // The record ends with a line feed.
+    lines.removeLast();
+    return lines;
 }

@@ -43,6 +43,10 @@ public:
 
     // Puts the game, the engine and the import marker in the launcher folder, as a finished setup leaves them.
     static void installOnDisk(const QByteArray& steps);
+    // The project folder of the game installOnDisk puts there.
+    static QString installedProject();
+    // The arguments of the stand-in's last play run in that folder, one per element; empty before the first.
+    static QStringList lastPlayArguments();
 
 private:
     HttpTestServer m_http;

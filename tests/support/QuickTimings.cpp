@@ -9,6 +9,11 @@ DownloadTimings timings()
     return { .stallTimeout = 400ms, .retryWaits = { 100ms, 200ms, 300ms } };
 }
 
+RunTimings runTimings()
+{
+    return { .stayedOpenAfter = 2000ms };
+}
+
 QString notice(const QString& reason, int attempt)
 {
     const double wait = static_cast<double>(timings().retryWaits.at(attempt - 1).count()) / 1000;

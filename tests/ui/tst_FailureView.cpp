@@ -1,4 +1,5 @@
 #include "GameServer.h"
+#include "PlayRun.h"
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -18,6 +19,7 @@ namespace {
 
 // The game is on disk, so playing needs no server.
 const CodeHost closedPort { "http", "127.0.0.1:1" };
+const QString compatibilityText = "Play with compatibility graphics";
 
 // The failure panel in a window of its own, as the main window holds it.
 struct Window
@@ -33,6 +35,13 @@ struct Window
     QLabel* summary() const { return panel->findChild<QLabel*>(); }
     LineListView* box() const { return panel->findChild<LineListView*>(); }
     QPushButton* copy() const { return panel->findChild<QPushButton*>(); }
+    QPushButton* compatibility() const
+    {
+        for (QPushButton* button : panel->findChildren<QPushButton*>())
+            if (button->text() == compatibilityText)
+                return button;
+        return nullptr;
+    }
 
     QWidget widget;
     FailureView* panel;
@@ -65,6 +74,9 @@ private slots:
     void selectedLinesCopyWithTheCopyShortcut();
     void hidesWhenTheReportIsCleared();
     void opensOnTheLastLinesInView();
+    void compatibilityOfferedOnlyForAGraphicsFailure_data();
+    void compatibilityOfferedOnlyForAGraphicsFailure();
+    void compatibilityButtonPlaysWithThem();
 
 private:
     std::unique_ptr<RecordingDesktop> m_desktop;
@@ -173,6 +185,57 @@ void TestFailureView::opensOnTheLastLinesInView()
     QTRY_VERIFY(inView(panel, panel->height() - 1));
     QVERIFY(inView(copy, copy->height() / 2));
     QVERIFY(panel->findChild<QLabel*>()->geometry().bottom() < box->geometry().top());
+}
+
+void TestFailureView::compatibilityOfferedOnlyForAGraphicsFailure_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("compatibilityChosen");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("graphics") << QStringList { "ERROR: Vulkan device lost" } << false << true;
+    QTest::newRow("scripts") << QStringList { "SCRIPT ERROR: Invalid call" } << false << false;
+    QTest::newRow("nothing telling") << QStringList { "Loading the map" } << false << false;
+    QTest::newRow("graphics, with compatibility graphics")
+        << QStringList { "ERROR: Vulkan device lost" } << true << false;
+}
+
+void TestFailureView::compatibilityOfferedOnlyForAGraphicsFailure()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(bool, compatibilityChosen);
+    QFETCH(bool, offered);
+    m_model->setGraphics(compatibilityChosen ? GraphicsChoice::Mode::compatibility : GraphicsChoice::Mode::automatic);
+    Window window(*m_model);
+    failWithOutput(*m_model, lines);
+    QTRY_VERIFY(window.panel->isVisible());
+    QVERIFY(window.compatibility());
+    QCOMPARE(window.compatibility()->isVisible(), offered);
+    // Copy stays where it was, the first button.
+    QCOMPARE(window.copy()->text(), "Copy");
+}
+
+void TestFailureView::compatibilityButtonPlaysWithThem()
+{
+    m_model->setGraphics(GraphicsChoice::Mode::automatic);
+    GameServer::installOnDisk("play vulkan-fails\nplay stay\n");
+    m_model->refreshState();
+    Window window(*m_model);
+    QVERIFY(QTest::qWaitForWindowActive(&window.widget));
+    m_model->play();
+    QVERIFY(PlayRun::settles(*m_model));
+    QTRY_VERIFY(window.panel->isVisible());
+    QPushButton* button = window.compatibility();
+    QVERIFY(button->isVisible());
+    // From the keyboard: Tab reaches it, and Space presses it.
+    window.copy()->setFocus();
+    QTest::keyClick(window.copy(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), button);
+    QTest::keyClick(button, Qt::Key_Space);
+    QTRY_VERIFY(m_model->gameRunning());
+    QTRY_COMPARE(GameServer::lastPlayArguments().mid(3), QStringList({ "--rendering-driver", "opengl3" }));
+    QTRY_VERIFY(!window.panel->isVisible());
+    m_model->stopGame();
+    QVERIFY(PlayRun::settles(*m_model));
 }
 
 TARVEL_WIDGETS_TEST_MAIN(TestFailureView)

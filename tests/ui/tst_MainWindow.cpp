@@ -314,7 +314,10 @@ void TestMainWindow::tabReachesEveryButton_data()
 {
     QTest::addColumn<bool>("downloading");
     QTest::addColumn<QStringList>("buttons");
-    QTest::newRow("after a failed run") << false << QStringList { "Play", "Copy", "Show log", "Settings", "About" };
+    // A graphics failure, so the panel offers compatibility graphics too.
+    const QStringList afterAFailure { "Play",     "Copy",     "Play with compatibility graphics",
+                                      "Show log", "Settings", "About" };
+    QTest::newRow("after a failed run") << false << afterAFailure;
     QTest::newRow("while downloading") << true << QStringList { "Cancel", "Show log", "Settings", "About" };
 }
 

@@ -1,5 +1,6 @@
 #include "GameServer.h"
 #include "LayoutProbe.h"
+#include "PlayRun.h"
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -7,6 +8,7 @@
 #include "base/LauncherFolder.h"
 #include "base/Paths.h"
 #include "core/AppModel.h"
+#include "core/SettingsStore.h"
 #include "ui/PlatformTexts.h"
 #include "ui/SettingsView.h"
 
@@ -14,6 +16,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
@@ -129,6 +133,8 @@ private slots:
     void textsFitAtEveryTextSize_data();
     void textsFitAtEveryTextSize();
     void tabFollowsTheSheetTopToBottom();
+    void graphicsChoiceIsStoredAndShown();
+    void switchingBackToAutomaticStopsPassingIt();
 
 private:
     std::unique_ptr<WatchingDesktop> m_desktop;
@@ -323,8 +329,8 @@ void TestSettingsView::returnClosesTheSheet_data()
 {
     QTest::addColumn<QString>("focused");
     // Return presses Done whichever control has the focus, never the focused button itself.
-    for (const char* name : { "Windowed", "Fullscreen", "Resolution", "update", "reinstall", "remove",
-                              "Show in File Manager", "Show saves", "Done" })
+    for (const char* name : { "Windowed", "Fullscreen", "Resolution", "Automatic", "Compatibility (OpenGL)", "update",
+                              "reinstall", "remove", "Show in File Manager", "Show saves", "Done" })
         QTest::newRow(name) << QString(name);
 }
 
@@ -334,6 +340,7 @@ void TestSettingsView::returnClosesTheSheet()
     GameServer::installOnDisk({});
     AppModel model(*m_desktop, closedPort);
     model.setFullscreen(false);
+    model.setGraphics(GraphicsChoice::Mode::automatic);
     SettingsView sheet(model);
     sheet.open();
     const QMap<QString, QWidget*> maintenance { { "update", control(sheet, updateText) },
@@ -349,6 +356,7 @@ void TestSettingsView::returnClosesTheSheet()
     QVERIFY(m_desktop->revealed.isEmpty());
     QVERIFY(!model.busy());
     QCOMPARE(model.fullscreen(), false);
+    QCOMPARE(model.graphics(), GraphicsChoice::Mode::automatic);
     QVERIFY(QFileInfo::exists(gameFolder()));
 }
 
@@ -389,9 +397,73 @@ void TestSettingsView::tabFollowsTheSheetTopToBottom()
     control(sheet, "Windowed")->setFocus();
     const QList<QWidget*> visited = LayoutProbe::tabRound();
     // Every control of the sheet, from Windowed to Done; the two window modes are one stop, as a group of choices
-    // is, and the arrow keys move between them.
-    QCOMPARE(visited.size(), 8);
+    // is, and the arrow keys move between them; so are the two graphics choices.
+    QCOMPARE(visited.size(), 9);
     QCOMPARE(visited, LayoutProbe::readingOrder(visited, sheet));
+}
+
+void TestSettingsView::graphicsChoiceIsStoredAndShown()
+{
+    SettingsStore::open().remove("graphics");
+    {
+        AppModel model(*m_desktop, closedPort);
+        SettingsView sheet(model);
+        sheet.open();
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        QWidget* graphics = control(sheet, "Graphics");
+        QVERIFY(graphics);
+        auto* label = qobject_cast<QLabel*>(sheet.findChild<QFormLayout*>()->labelForField(graphics));
+        QVERIFY(label);
+        QCOMPARE(label->text(), "Graphics:");
+        auto* automatic = control<QPushButton>(sheet, "Automatic");
+        auto* compatibility = control<QPushButton>(sheet, "Compatibility (OpenGL)");
+        QCOMPARE(automatic->parentWidget(), graphics);
+        QCOMPARE(compatibility->parentWidget(), graphics);
+        QVERIFY(automatic->isChecked());
+        QVERIFY(!compatibility->isChecked());
+
+        // From the keyboard: Tab from the size reaches the checked choice, and an arrow key picks the other.
+        control(sheet, "Resolution")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), automatic);
+        QTest::keyClick(automatic, Qt::Key_Right);
+        QVERIFY(compatibility->isChecked());
+        QCOMPARE(model.graphics(), GraphicsChoice::Mode::compatibility);
+        QCOMPARE(SettingsStore::open().value("graphics"), QVariant("compatibility"));
+    }
+    AppModel model(*m_desktop, closedPort);
+    SettingsView sheet(model);
+    sheet.open();
+    QVERIFY(control<QPushButton>(sheet, "Compatibility (OpenGL)")->isChecked());
+    // The model's own changes show too.
+    model.setGraphics(GraphicsChoice::Mode::automatic);
+    QVERIFY(control<QPushButton>(sheet, "Automatic")->isChecked());
+}
+
+void TestSettingsView::switchingBackToAutomaticStopsPassingIt()
+{
+    GameServer::installOnDisk("play stay\n");
+    AppModel model(*m_desktop, closedPort);
+    model.setFullscreen(false);
+    model.setResolution(ResolutionChoice::gameDefault);
+    model.setGraphics(GraphicsChoice::Mode::compatibility);
+    model.play();
+    QTRY_COMPARE(GameServer::lastPlayArguments().mid(3), QStringList({ "--rendering-driver", "opengl3" }));
+    model.stopGame();
+    QVERIFY(PlayRun::settles(model));
+
+    SettingsView sheet(model);
+    sheet.open();
+    QTest::mouseClick(control<QPushButton>(sheet, "Automatic"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(sheet, "Done"), Qt::LeftButton);
+    QCOMPARE(model.graphics(), GraphicsChoice::Mode::automatic);
+    QCOMPARE(SettingsStore::open().value("graphics"), QVariant("automatic"));
+    QFile::remove(GameServer::installedProject() + "/standin-play-args.txt");
+    model.play();
+    QTRY_VERIFY(!GameServer::lastPlayArguments().isEmpty());
+    QCOMPARE(GameServer::lastPlayArguments(), QStringList({ "--path", GameServer::installedProject(), "--windowed" }));
+    model.stopGame();
+    QVERIFY(PlayRun::settles(model));
 }
 
 TARVEL_WIDGETS_TEST_MAIN(TestSettingsView)

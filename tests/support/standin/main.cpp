@@ -8,6 +8,9 @@
 //                                         stand-in at this point, obeys or ignores the terminate signal
 //   play sleep 2.5                        wait that many seconds
 //   play stay                             wait until terminated
+//   play vulkan-fails                     unless started with "--rendering-driver opengl3", say that the driver
+//                                         lacks the Vulkan version the engine needs, as the engine does, and end
+//                                         with status 1
 //   play ignore-term 3                    a terminate signal within the next 3 seconds acts only after them
 //   play save                             create the game's saves folder with a file in it
 //   play exit 1                           end with that status
@@ -44,6 +47,8 @@ struct CommandLine
 {
     QString mode;
     QString project;
+    // Empty for the engine's own choice.
+    QString renderingDriver;
 };
 
 struct Step
@@ -62,19 +67,34 @@ std::optional<CommandLine> importCommandLine(const QStringList& arguments)
 {
     if (arguments.size() == 5 && arguments[0] == "--headless" && arguments[1] == "--import" && arguments[2] == "--path"
         && arguments[4] == "--quit")
-        return CommandLine { importMode, arguments[3] };
+        return CommandLine { importMode, arguments[3], {} };
     return std::nullopt;
 }
 
-std::optional<CommandLine> playCommandLine(const QStringList& arguments)
+// The driver of a trailing "--rendering-driver NAME", which is taken off the arguments; empty without one.
+std::optional<QString> takeRenderingDriver(QStringList& arguments)
+{
+    static const QStringList drivers { "vulkan", "opengl3", "opengl3_es" };
+    const qsizetype option = arguments.size() - 2;
+    if (option < 0 || arguments[option] != "--rendering-driver")
+        return QString();
+    const QString driver = arguments.takeLast();
+    arguments.removeLast();
+    if (!drivers.contains(driver))
+        return std::nullopt;
+    return driver;
+}
+
+std::optional<CommandLine> playCommandLine(QStringList arguments)
 {
     static const QRegularExpression size(QStringLiteral("^[1-9][0-9]*x[1-9][0-9]*$"));
+    const std::optional<QString> renderingDriver = takeRenderingDriver(arguments);
     const bool windowMode = arguments.size() >= 3 && arguments[0] == "--path"
         && (arguments[2] == "--fullscreen" || arguments[2] == "--windowed");
     const bool resolution = arguments.size() == 3
         || (arguments.size() == 5 && arguments[3] == "--resolution" && size.match(arguments[4]).hasMatch());
-    if (windowMode && resolution)
-        return CommandLine { playMode, arguments[1] };
+    if (renderingDriver && windowMode && resolution)
+        return CommandLine { playMode, arguments[1], *renderingDriver };
     return std::nullopt;
 }
 
@@ -190,6 +210,15 @@ void startHelper(const CommandLine& commandLine)
         recordPid(recordPrefix(commandLine) + "-helper-pid.txt", helper);
 }
 
+// What the engine prints when the graphics driver lacks the Vulkan version it needs; the run then ends with 1.
+int failVulkan()
+{
+    writeLine(stderr, "ERROR: Your video card drivers seem not to support the required Vulkan version.");
+    writeLine(stderr, "If possible, consider updating your video card drivers or using the OpenGL 3 driver.");
+    writeLine(stderr, "You can enable the OpenGL 3 driver by starting the engine with: --rendering-driver opengl3");
+    return 1;
+}
+
 void noteTerminate(int)
 {
     terminateReceived = 1;
@@ -237,7 +266,10 @@ int runSteps(const CommandLine& commandLine)
             waitUntil(secondsFromNow(step.argument.toDouble()));
         else if (step.command == "stay")
             waitUntil(std::nullopt);
-        else if (step.command == "ignore-term")
+        else if (step.command == "vulkan-fails") {
+            if (commandLine.renderingDriver != "opengl3")
+                return failVulkan();
+        } else if (step.command == "ignore-term")
             ignoreTerminateFor(step.argument.toDouble());
         else if (step.command == "save")
             save(commandLine.project);
