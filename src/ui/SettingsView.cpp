@@ -68,7 +68,7 @@ SettingsView::SettingsView(AppModel& model, QWidget* parent)
             [this](int id) { m_model.setFullscreen(id == fullscreenId); });
     m_resolution = makeResolutionControl();
     options->addRow(QStringLiteral("Resolution"), m_resolution);
-    options->addRow(QStringLiteral("Graphics:"),
+    options->addRow(QStringLiteral("Graphics"),
                     segmentedControl(QStringLiteral("Graphics"), m_graphics,
                                      { QStringLiteral("Automatic"), QStringLiteral("Compatibility (OpenGL)") }));
     connect(m_graphics, &QButtonGroup::idClicked, this, [this](int id) {

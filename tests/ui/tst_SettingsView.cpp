@@ -414,7 +414,7 @@ void TestSettingsView::graphicsChoiceIsStoredAndShown()
         QVERIFY(graphics);
         auto* label = qobject_cast<QLabel*>(sheet.findChild<QFormLayout*>()->labelForField(graphics));
         QVERIFY(label);
-        QCOMPARE(label->text(), "Graphics:");
+        QCOMPARE(label->text(), "Graphics");
         auto* automatic = control<QPushButton>(sheet, "Automatic");
         auto* compatibility = control<QPushButton>(sheet, "Compatibility (OpenGL)");
         QCOMPARE(automatic->parentWidget(), graphics);
