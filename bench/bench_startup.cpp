@@ -1,7 +1,9 @@
 // Start-up of the launcher: from process start to its first painted window, against a minimal Qt Widgets window
 // measured in the same rounds, by the clock and by processor time, and the launcher's resident memory at its first
 // paint and at rest. Targets: median under 300 ms; at most 1.2 times the minimal window by the clock and 1.5 times by
-// processor time (each the median of the rounds' ratios); under 60 MB resident at the first paint.
+// processor time (each the median of the rounds' ratios); under 60 MB resident at the first paint. A second reference,
+// a window with six lines of text in the launcher's six type sizes, tells what drawing text costs alone: the minimal
+// window draws none, so it reads no font configuration, loads no font and shapes nothing.
 //
 // Usage: bench_startup [launcher program] (default: the build's app/tarvel). Without a display it starts Xvfb when
 // installed, else it uses the offscreen platform. Neither program is changed for the measurement: a small library
@@ -35,6 +37,8 @@ set(CMAKE_CXX_STANDARD 20)
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 add_executable(minimal-window window.cpp)
 target_link_libraries(minimal-window PRIVATE Qt6::Widgets)
+add_executable(text-window text.cpp)
+target_link_libraries(text-window PRIVATE Qt6::Widgets)
 add_library(first-paint SHARED probe.cpp)
 target_link_libraries(first-paint PRIVATE ${CMAKE_DL_LIBS})
 )";
@@ -46,6 +50,31 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QWidget window;
     window.setWindowTitle("Minimal");
+    window.resize(560, 640);
+    window.show();
+    return application.exec();
+}
+)";
+
+// The launcher's type scale: 26, 22, 17, 13, 12 and 10 over the body size of 13.
+const char* const textWindow = R"(#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QWidget window;
+    window.setWindowTitle("Text");
+    auto* column = new QVBoxLayout(&window);
+    for (const int size : { 26, 22, 17, 13, 12, 10 }) {
+        auto* line = new QLabel(QString("A line of text at %1 on the type scale, wrapped when narrow").arg(size));
+        QFont font = line->font();
+        font.setPointSizeF(font.pointSizeF() * size / 13);
+        line->setFont(font);
+        line->setWordWrap(true);
+        column->addWidget(line);
+    }
     window.resize(560, 640);
     window.show();
     return application.exec();
@@ -124,6 +153,7 @@ void buildReference(const QDir& folder)
 {
     writeFile(folder.filePath("CMakeLists.txt"), referenceProject);
     writeFile(folder.filePath("window.cpp"), minimalWindow);
+    writeFile(folder.filePath("text.cpp"), textWindow);
     writeFile(folder.filePath("probe.cpp"), firstPaintProbe);
     const QString build = folder.filePath("build");
     runTool("cmake", { "-S", folder.path(), "-B", build, "-DCMAKE_BUILD_TYPE=Release" });
@@ -194,6 +224,21 @@ Start measure(const QString& program, const QProcessEnvironment& environment, bo
     return start;
 }
 
+// What each program's starts measured, round by round.
+struct Runs
+{
+    QList<double> milliseconds;
+    QList<double> processorMilliseconds;
+    QList<double> paintMegabytes;
+
+    void add(const Start& start)
+    {
+        milliseconds.append(start.milliseconds);
+        processorMilliseconds.append(start.processorMilliseconds);
+        paintMegabytes.append(start.paintMegabytes);
+    }
+};
+
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -243,7 +288,7 @@ int main(int argc, char** argv)
     buildReference(QDir(folder.path()));
     const QString reference = folder.filePath("build/minimal-window");
 
-    // Both start in an empty home, so the launcher shows "Not downloaded" and reads nothing of the user's.
+    // All start in an empty home, so the launcher shows "Not downloaded" and reads nothing of the user's.
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home.path());
@@ -263,38 +308,30 @@ int main(int argc, char** argv)
         ? environment.value("QT_QPA_PLATFORM")
         : QStringLiteral("X display ") + environment.value("DISPLAY") + (xvfb.processId() ? " (Xvfb)" : "");
 
-    QList<double> minimal;
-    QList<double> ours;
-    QList<double> minimalProcessor;
-    QList<double> ourProcessor;
-    QList<double> minimalPaintMemory;
-    QList<double> ourPaintMemory;
+    enum Program { minimal, text, ours, programCount };
+    const QString programs[programCount] = { reference, folder.filePath("build/text-window"), launcher };
+    Runs runs[programCount];
     double resting = -1;
     const QString loadBefore = loadAverage();
     for (int round = 0; round < warmUpRounds + rounds; ++round) {
         const bool lastRound = round == warmUpRounds + rounds - 1;
-        // Taken in turn, each first in every other round, so that neither always finds the caches the other warmed.
-        const bool launcherFirst = round % 2 == 1;
-        const Start firstStart
-            = launcherFirst ? measure(launcher, environment, lastRound) : measure(reference, environment, false);
-        const Start secondStart
-            = launcherFirst ? measure(reference, environment, false) : measure(launcher, environment, lastRound);
-        const Start& minimalStart = launcherFirst ? secondStart : firstStart;
-        const Start& launcherStart = launcherFirst ? firstStart : secondStart;
+        Start starts[programCount];
+        // Taken in turn, each first in every third round, so that none always finds the caches another warmed.
+        for (int turn = 0; turn < programCount; ++turn) {
+            const int program = (round + turn) % programCount;
+            starts[program] = measure(programs[program], environment, lastRound && program == ours);
+        }
         if (round < warmUpRounds)
             continue;
-        minimal.append(minimalStart.milliseconds);
-        ours.append(launcherStart.milliseconds);
-        minimalProcessor.append(minimalStart.processorMilliseconds);
-        ourProcessor.append(launcherStart.processorMilliseconds);
-        minimalPaintMemory.append(minimalStart.paintMegabytes);
-        ourPaintMemory.append(launcherStart.paintMegabytes);
+        for (int program = 0; program < programCount; ++program)
+            runs[program].add(starts[program]);
         if (lastRound)
-            resting = launcherStart.restingMegabytes;
-        std::printf(
-            "round %d (%s first): minimal window %.1f ms (%.1f ms of processor time), launcher %.1f ms (%.1f ms)\n",
-            round - warmUpRounds + 1, launcherFirst ? "launcher" : "minimal window", minimalStart.milliseconds,
-            minimalStart.processorMilliseconds, launcherStart.milliseconds, launcherStart.processorMilliseconds);
+            resting = starts[ours].restingMegabytes;
+        std::printf("round %d: minimal window %.1f ms (%.1f ms of processor time), text window %.1f ms (%.1f ms), "
+                    "launcher %.1f ms (%.1f ms)\n",
+                    round - warmUpRounds + 1, starts[minimal].milliseconds, starts[minimal].processorMilliseconds,
+                    starts[text].milliseconds, starts[text].processorMilliseconds, starts[ours].milliseconds,
+                    starts[ours].processorMilliseconds);
     }
     const QString loadAfter = loadAverage();
     if (xvfb.processId()) {
@@ -304,17 +341,26 @@ int main(int argc, char** argv)
 
     std::printf("on %s, %d rounds; load average (1, 5, 15 min) %s before, %s after, on %d processors\n",
                 qPrintable(where), rounds, qPrintable(loadBefore), qPrintable(loadAfter), QThread::idealThreadCount());
-    std::printf(
-        "start to first painted window: minimal Qt Widgets window %s ms, launcher %s ms (target under 300 ms)\n",
-        qPrintable(spread(minimal, 1)), qPrintable(spread(ours, 1)));
-    std::printf("  ratio launcher / minimal window in each round: %s (target at most 1.2)\n",
-                qPrintable(spread(ratios(ours, minimal), 2)));
-    std::printf("processor time to the first paint: minimal window %s ms, launcher %s ms\n",
-                qPrintable(spread(minimalProcessor, 1)), qPrintable(spread(ourProcessor, 1)));
-    std::printf("  ratio launcher / minimal window in each round: %s (target at most 1.5)\n",
-                qPrintable(spread(ratios(ourProcessor, minimalProcessor), 2)));
-    std::printf("resident memory at the first paint: minimal window %s MB, launcher %s MB (target under 60 MB)\n",
-                qPrintable(spread(minimalPaintMemory, 1)), qPrintable(spread(ourPaintMemory, 1)));
+    std::printf("start to first painted window: minimal Qt Widgets window %s ms, text window %s ms, launcher %s ms "
+                "(target under 300 ms)\n",
+                qPrintable(spread(runs[minimal].milliseconds, 1)), qPrintable(spread(runs[text].milliseconds, 1)),
+                qPrintable(spread(runs[ours].milliseconds, 1)));
+    std::printf("  ratio launcher / minimal window in each round: %s (target at most 1.2); text window / minimal "
+                "window %s\n",
+                qPrintable(spread(ratios(runs[ours].milliseconds, runs[minimal].milliseconds), 2)),
+                qPrintable(spread(ratios(runs[text].milliseconds, runs[minimal].milliseconds), 2)));
+    std::printf("processor time to the first paint: minimal window %s ms, text window %s ms, launcher %s ms\n",
+                qPrintable(spread(runs[minimal].processorMilliseconds, 1)),
+                qPrintable(spread(runs[text].processorMilliseconds, 1)),
+                qPrintable(spread(runs[ours].processorMilliseconds, 1)));
+    std::printf("  ratio launcher / minimal window in each round: %s (target at most 1.5); text window / minimal "
+                "window %s\n",
+                qPrintable(spread(ratios(runs[ours].processorMilliseconds, runs[minimal].processorMilliseconds), 2)),
+                qPrintable(spread(ratios(runs[text].processorMilliseconds, runs[minimal].processorMilliseconds), 2)));
+    std::printf("resident memory at the first paint: minimal window %s MB, text window %s MB, launcher %s MB "
+                "(target under 60 MB)\n",
+                qPrintable(spread(runs[minimal].paintMegabytes, 1)), qPrintable(spread(runs[text].paintMegabytes, 1)),
+                qPrintable(spread(runs[ours].paintMegabytes, 1)));
     std::printf("launcher resident memory at rest (%d ms after its first paint): %.1f MB\n", restMilliseconds, resting);
     return 0;
 }
