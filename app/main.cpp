@@ -1,4 +1,5 @@
 #include "ui/AppShell.h"
+#include "ui/FontWarmUp.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -46,9 +47,11 @@ int main(int argc, char** argv)
         const QCoreApplication textOnly(argc, argv);
         answerOptions(textOnly);
     }
+    FontWarmUp fonts;
     QApplication app(argc, argv);
     // The desktop matches the window to its entry in the application menu by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quillon.TarvelLauncher"));
     answerOptions(app);
+    fonts.finish();
     return AppShell::run();
 }

@@ -1,11 +1,15 @@
 // Start-up of the launcher: from process start to its first painted window, against a minimal Qt Widgets window
-// measured in the same run, and the launcher's resident memory at rest. Targets: median under 300 ms, at most 1.5
-// times the minimal window's median, under 80 MB resident.
+// measured in the same rounds, by the clock and by processor time, and the launcher's resident memory at its first
+// paint and at rest. Targets: median under 300 ms; at most 1.2 times the minimal window by the clock and 1.5 times by
+// processor time (each the median of the rounds' ratios); under 60 MB resident at the first paint. A second reference,
+// a window with six lines of text in the launcher's six type sizes, tells what drawing text costs alone: the minimal
+// window draws none, so it reads no font configuration, loads no font and shapes nothing.
 //
 // Usage: bench_startup [launcher program] (default: the build's app/tarvel). Without a display it starts Xvfb when
 // installed, else it uses the offscreen platform. Neither program is changed for the measurement: a small library
 // preloaded into both reports the first time Qt hands a painted window to the window system (QBackingStore::flush).
-// That library and the minimal window are built here, with CMake, from the sources below.
+// That library and the minimal window are built here, with CMake, from the sources below. The machine's load average
+// is printed before and after the rounds: figures from a busy machine vary more, the processor times least.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,6 +37,8 @@ set(CMAKE_CXX_STANDARD 20)
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 add_executable(minimal-window window.cpp)
 target_link_libraries(minimal-window PRIVATE Qt6::Widgets)
+add_executable(text-window text.cpp)
+target_link_libraries(text-window PRIVATE Qt6::Widgets)
 add_library(first-paint SHARED probe.cpp)
 target_link_libraries(first-paint PRIVATE ${CMAKE_DL_LIBS})
 )";
@@ -50,17 +56,58 @@ int main(int argc, char** argv)
 }
 )";
 
+// The launcher's type scale: 26, 22, 17, 13, 12 and 10 over the body size of 13.
+const char* const textWindow = R"(#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QWidget window;
+    window.setWindowTitle("Text");
+    auto* column = new QVBoxLayout(&window);
+    for (const int size : { 26, 22, 17, 13, 12, 10 }) {
+        auto* line = new QLabel(QString("A line of text at %1 on the type scale, wrapped when narrow").arg(size));
+        QFont font = line->font();
+        font.setPointSizeF(font.pointSizeF() * size / 13);
+        line->setFont(font);
+        line->setWordWrap(true);
+        column->addWidget(line);
+    }
+    window.resize(560, 640);
+    window.show();
+    return application.exec();
+}
+)";
+
 // Stands in for QBackingStore::flush, forwards to Qt's own, and on the first call writes the monotonic clock and the
-// processor time the process has used, in nanoseconds.
+// processor time the process has used, in nanoseconds, and its resident memory in kilobytes.
 const char* const firstPaintProbe = R"(#include <dlfcn.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <time.h>
+#include <unistd.h>
 #define FLUSH "_ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint"
 static long long nanoseconds(clockid_t clock)
 {
     timespec now;
     clock_gettime(clock, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+// The second figure of /proc/self/statm: resident pages.
+static long long residentKilobytes()
+{
+    char text[128] = {};
+    const int file = open("/proc/self/statm", O_RDONLY);
+    if (file < 0)
+        return -1;
+    const ssize_t length = read(file, text, sizeof text - 1);
+    close(file);
+    long long size = 0, resident = -1;
+    if (length <= 0 || sscanf(text, "%lld %lld", &size, &resident) != 2)
+        return -1;
+    return resident * sysconf(_SC_PAGESIZE) / 1024;
 }
 extern "C" void _ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint(void* self, const void* region, void* window,
                                                                    const void* offset)
@@ -71,7 +118,9 @@ extern "C" void _ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint(void* self
     qtFlush(self, region, window, offset);
     if (!reported) {
         reported = true;
-        dprintf(2, "first-paint %lld %lld\n", nanoseconds(CLOCK_MONOTONIC), nanoseconds(CLOCK_PROCESS_CPUTIME_ID));
+        const long long clock = nanoseconds(CLOCK_MONOTONIC);
+        const long long processor = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
+        dprintf(2, "first-paint %lld %lld %lld\n", clock, processor, residentKilobytes());
     }
 }
 )";
@@ -104,6 +153,7 @@ void buildReference(const QDir& folder)
 {
     writeFile(folder.filePath("CMakeLists.txt"), referenceProject);
     writeFile(folder.filePath("window.cpp"), minimalWindow);
+    writeFile(folder.filePath("text.cpp"), textWindow);
     writeFile(folder.filePath("probe.cpp"), firstPaintProbe);
     const QString build = folder.filePath("build");
     runTool("cmake", { "-S", folder.path(), "-B", build, "-DCMAKE_BUILD_TYPE=Release" });
@@ -139,7 +189,8 @@ struct Start
     double milliseconds = 0;
     // Processor time used by then, which a busy machine disturbs less than the time on the clock.
     double processorMilliseconds = 0;
-    qint64 restingKilobytes = -1;
+    double paintMegabytes = -1;
+    double restingMegabytes = -1;
 };
 
 // Starts the program, waits for its first painted window, optionally lets it rest, then ends it.
@@ -159,12 +210,13 @@ Start measure(const QString& program, const QProcessEnvironment& environment, bo
                 report = line.split(' ');
         }
     }
-    if (report.size() != 3)
+    if (report.size() != 4)
         qFatal("%s painted no window:\n%s", qPrintable(program), child.readAll().constData());
-    Start start { static_cast<double>(report[1].toLongLong() - started) / 1e6, report[2].toDouble() / 1e6, -1 };
+    Start start { static_cast<double>(report[1].toLongLong() - started) / 1e6, report[2].toDouble() / 1e6,
+                  report[3].toDouble() / 1024 };
     if (rest) {
         QThread::msleep(restMilliseconds);
-        start.restingKilobytes = residentKilobytes(child.processId());
+        start.restingMegabytes = static_cast<double>(residentKilobytes(child.processId())) / 1024;
     }
     child.terminate();
     if (!child.waitForFinished(10000))
@@ -172,11 +224,54 @@ Start measure(const QString& program, const QProcessEnvironment& environment, bo
     return start;
 }
 
+// What each program's starts measured, round by round.
+struct Runs
+{
+    QList<double> milliseconds;
+    QList<double> processorMilliseconds;
+    QList<double> paintMegabytes;
+
+    void add(const Start& start)
+    {
+        milliseconds.append(start.milliseconds);
+        processorMilliseconds.append(start.processorMilliseconds);
+        paintMegabytes.append(start.paintMegabytes);
+    }
+};
+
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
     const qsizetype middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Each round's launcher figure over the minimal window's of the same round.
+QList<double> ratios(const QList<double>& launcher, const QList<double>& minimal)
+{
+    QList<double> each;
+    for (qsizetype round = 0; round < launcher.size(); ++round)
+        each.append(launcher[round] / minimal[round]);
+    return each;
+}
+
+// "median 12.3 (10.1..15.0)", in the given number of decimals.
+QString spread(const QList<double>& values, int decimals)
+{
+    const auto [least, most] = std::minmax_element(values.cbegin(), values.cend());
+    return QStringLiteral("median %1 (%2..%3)")
+        .arg(median(values), 0, 'f', decimals)
+        .arg(*least, 0, 'f', decimals)
+        .arg(*most, 0, 'f', decimals);
+}
+
+// The first three figures of /proc/loadavg: the run queue averaged over 1, 5 and 15 minutes.
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readAll().split(' ').mid(0, 3).join(' '));
 }
 
 } // namespace
@@ -193,7 +288,7 @@ int main(int argc, char** argv)
     buildReference(QDir(folder.path()));
     const QString reference = folder.filePath("build/minimal-window");
 
-    // Both start in an empty home, so the launcher shows "Not downloaded" and reads nothing of the user's.
+    // All start in an empty home, so the launcher shows "Not downloaded" and reads nothing of the user's.
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home.path());
@@ -213,48 +308,59 @@ int main(int argc, char** argv)
         ? environment.value("QT_QPA_PLATFORM")
         : QStringLiteral("X display ") + environment.value("DISPLAY") + (xvfb.processId() ? " (Xvfb)" : "");
 
-    QList<double> minimal;
-    QList<double> ours;
-    QList<double> minimalProcessor;
-    QList<double> ourProcessor;
-    QList<double> resident;
+    enum Program { minimal, text, ours, programCount };
+    const QString programs[programCount] = { reference, folder.filePath("build/text-window"), launcher };
+    Runs runs[programCount];
+    double resting = -1;
+    const QString loadBefore = loadAverage();
     for (int round = 0; round < warmUpRounds + rounds; ++round) {
         const bool lastRound = round == warmUpRounds + rounds - 1;
-        // Taken in turn, each first in every other round, so that neither always finds the caches the other warmed.
-        const bool launcherFirst = round % 2 == 1;
-        const Start firstStart
-            = launcherFirst ? measure(launcher, environment, lastRound) : measure(reference, environment, false);
-        const Start secondStart
-            = launcherFirst ? measure(reference, environment, false) : measure(launcher, environment, lastRound);
-        const Start& minimalStart = launcherFirst ? secondStart : firstStart;
-        const Start& launcherStart = launcherFirst ? firstStart : secondStart;
+        Start starts[programCount];
+        // Taken in turn, each first in every third round, so that none always finds the caches another warmed.
+        for (int turn = 0; turn < programCount; ++turn) {
+            const int program = (round + turn) % programCount;
+            starts[program] = measure(programs[program], environment, lastRound && program == ours);
+        }
         if (round < warmUpRounds)
             continue;
-        minimal.append(minimalStart.milliseconds);
-        ours.append(launcherStart.milliseconds);
-        minimalProcessor.append(minimalStart.processorMilliseconds);
-        ourProcessor.append(launcherStart.processorMilliseconds);
-        if (launcherStart.restingKilobytes > 0)
-            resident.append(static_cast<double>(launcherStart.restingKilobytes) / 1024);
-        std::printf(
-            "round %d (%s first): minimal window %.1f ms (%.1f ms of processor time), launcher %.1f ms (%.1f ms)\n",
-            round - warmUpRounds + 1, launcherFirst ? "launcher" : "minimal window", minimalStart.milliseconds,
-            minimalStart.processorMilliseconds, launcherStart.milliseconds, launcherStart.processorMilliseconds);
+        for (int program = 0; program < programCount; ++program)
+            runs[program].add(starts[program]);
+        if (lastRound)
+            resting = starts[ours].restingMegabytes;
+        std::printf("round %d: minimal window %.1f ms (%.1f ms of processor time), text window %.1f ms (%.1f ms), "
+                    "launcher %.1f ms (%.1f ms)\n",
+                    round - warmUpRounds + 1, starts[minimal].milliseconds, starts[minimal].processorMilliseconds,
+                    starts[text].milliseconds, starts[text].processorMilliseconds, starts[ours].milliseconds,
+                    starts[ours].processorMilliseconds);
     }
+    const QString loadAfter = loadAverage();
     if (xvfb.processId()) {
         xvfb.terminate();
         xvfb.waitForFinished(10000);
     }
 
-    const double minimalMedian = median(minimal);
-    const double oursMedian = median(ours);
-    std::printf("on %s, median of %d starts: minimal Qt Widgets window %.1f ms, launcher %.1f ms\n", qPrintable(where),
-                rounds, minimalMedian, oursMedian);
-    std::printf("launcher start to first painted window: %.1f ms (target under 300 ms)\n", oursMedian);
-    std::printf("ratio launcher / minimal window: %.2f (target at most 1.5)\n", oursMedian / minimalMedian);
-    std::printf("processor time to the first paint, medians: minimal window %.1f ms, launcher %.1f ms, ratio %.2f\n",
-                median(minimalProcessor), median(ourProcessor), median(ourProcessor) / median(minimalProcessor));
-    std::printf("launcher resident memory at rest (%d ms after its first paint): %.1f MB (target under 80 MB)\n",
-                restMilliseconds, resident.value(0, -1));
+    std::printf("on %s, %d rounds; load average (1, 5, 15 min) %s before, %s after, on %d processors\n",
+                qPrintable(where), rounds, qPrintable(loadBefore), qPrintable(loadAfter), QThread::idealThreadCount());
+    std::printf("start to first painted window: minimal Qt Widgets window %s ms, text window %s ms, launcher %s ms "
+                "(target under 300 ms)\n",
+                qPrintable(spread(runs[minimal].milliseconds, 1)), qPrintable(spread(runs[text].milliseconds, 1)),
+                qPrintable(spread(runs[ours].milliseconds, 1)));
+    std::printf("  ratio launcher / minimal window in each round: %s (target at most 1.2); text window / minimal "
+                "window %s\n",
+                qPrintable(spread(ratios(runs[ours].milliseconds, runs[minimal].milliseconds), 2)),
+                qPrintable(spread(ratios(runs[text].milliseconds, runs[minimal].milliseconds), 2)));
+    std::printf("processor time to the first paint: minimal window %s ms, text window %s ms, launcher %s ms\n",
+                qPrintable(spread(runs[minimal].processorMilliseconds, 1)),
+                qPrintable(spread(runs[text].processorMilliseconds, 1)),
+                qPrintable(spread(runs[ours].processorMilliseconds, 1)));
+    std::printf("  ratio launcher / minimal window in each round: %s (target at most 1.5); text window / minimal "
+                "window %s\n",
+                qPrintable(spread(ratios(runs[ours].processorMilliseconds, runs[minimal].processorMilliseconds), 2)),
+                qPrintable(spread(ratios(runs[text].processorMilliseconds, runs[minimal].processorMilliseconds), 2)));
+    std::printf("resident memory at the first paint: minimal window %s MB, text window %s MB, launcher %s MB "
+                "(target under 60 MB)\n",
+                qPrintable(spread(runs[minimal].paintMegabytes, 1)), qPrintable(spread(runs[text].paintMegabytes, 1)),
+                qPrintable(spread(runs[ours].paintMegabytes, 1)));
+    std::printf("launcher resident memory at rest (%d ms after its first paint): %.1f MB\n", restMilliseconds, resting);
     return 0;
 }

@@ -9,15 +9,13 @@
 #include "downloads/Tools.h"
 #include "engine/ChecksumList.h"
 #include "engine/EngineChoice.h"
+#include "engine/LibCrypto.h"
 #include "processes/ManagedProcess.h"
 
 #include <QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
 #include <QtConcurrent>
-
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
 
 #include <memory>
 
@@ -52,7 +50,7 @@ Digest digestOnThisThread(const QString& path)
 Digest digestOf(const QString& path)
 {
     Digest digest = digestOnThisThread(path);
-    OPENSSL_thread_stop();
+    LibCrypto::releaseThread();
     return digest;
 }
 
@@ -76,8 +74,9 @@ QString EngineInstaller::sha512(const QString& path)
     QFile file;
     if (const std::optional<QString> failure = FileSystem::openRegular(file, path, QIODevice::ReadOnly))
         throw PlatformError(unreadable(path, *failure));
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha512(), nullptr) != 1)
+    const LibCrypto& crypto = LibCrypto::get();
+    const std::unique_ptr<EVP_MD_CTX, decltype(crypto.freeContext)> context(crypto.newContext(), crypto.freeContext);
+    if (!context || crypto.digestInit(context.get(), crypto.sha512(), nullptr) != 1)
         throw PlatformError(QStringLiteral("The SHA-512 digest is not available."));
     QByteArray chunk(hashChunk, Qt::Uninitialized);
     for (;;) {
@@ -86,11 +85,11 @@ QString EngineInstaller::sha512(const QString& path)
             throw PlatformError(unreadable(path, file.errorString()));
         if (read == 0)
             break;
-        EVP_DigestUpdate(context.get(), chunk.constData(), static_cast<size_t>(read));
+        crypto.digestUpdate(context.get(), chunk.constData(), static_cast<size_t>(read));
     }
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_DigestFinal_ex(context.get(), digest, &length);
+    crypto.digestFinal(context.get(), digest, &length);
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), length).toHex());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 // The banner's crossed flags in white, with a soft dark shadow all round, so they stand out on every part of the
@@ -15,4 +16,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPainterPath flags() const;
+    const QImage& shadow();
+
+    // Made once for each pixel ratio the emblem is painted at. A graphics effect would render the emblem and blur it
+    // again at every paint, and first send every widget in the window, hidden ones too, the resize it has pending:
+    // some 3 ms of the first frame.
+    QImage m_shadow;
 };

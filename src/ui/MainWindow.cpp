@@ -2,6 +2,7 @@
 
 #include "core/AppModel.h"
 #include "ui/ContentView.h"
+#include "ui/FirstFrame.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -15,9 +16,6 @@ MainWindow::MainWindow(AppModel& model, QWidget* parent)
     , m_content(new ContentView(model, this))
 {
     setWindowTitle(QStringLiteral("Tarvel"));
-    // The icon the desktop entry names, from the icon theme; the one built into the program where no theme has it.
-    setWindowIcon(
-        QIcon::fromTheme(QStringLiteral(TARVEL_APP_ID), QIcon(QStringLiteral(":/icons/" TARVEL_APP_ID ".svg"))));
     // On a top-level window this is also the size hint the window manager enforces.
     setMinimumSize(minimumContentSize);
     auto* layout = new QVBoxLayout(this);
@@ -30,6 +28,13 @@ QSize MainWindow::sizeHint() const
 {
     const int width = minimumContentSize.width();
     return { width, m_content->fullHeight(width) };
+}
+
+void MainWindow::showLauncherIcon()
+{
+    // The icon the desktop entry names, from the icon theme; the one built into the program where no theme has it.
+    setWindowIcon(
+        QIcon::fromTheme(QStringLiteral(TARVEL_APP_ID), QIcon(QStringLiteral(":/icons/" TARVEL_APP_ID ".svg"))));
 }
 
 void MainWindow::addQuitShortcut()
@@ -82,4 +87,7 @@ void MainWindow::showEvent(QShowEvent* event)
         return;
     m_shown = true;
     m_content->focusPlayArea();
+    // Looking the icon up in the theme and drawing it at the sizes the window system takes costs as much as a
+    // quarter of the start, and the first frame does not show it.
+    FirstFrame::then(*this, [this] { showLauncherIcon(); });
 }

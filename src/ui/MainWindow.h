@@ -34,6 +34,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showLauncherIcon();
     void addQuitShortcut();
 
     AppModel& m_model;

@@ -104,6 +104,7 @@ private slots:
     void cleanup() { LayoutProbe::setTextScale(1); }
     void isTheTarvelWindowOfItsMinimumSize();
     void showsTheLaunchersIcon();
+    void theIconFollowsTheFirstFrame();
     void contentFitsTheWindow_data();
     void contentFitsTheWindow();
     void scrollsOnlyWhenTheContentIsHigher();
@@ -139,11 +140,23 @@ void TestMainWindow::showsTheLaunchersIcon()
 {
     TestFiles::clearLauncherFolder();
     OpenWindow open;
-    const QIcon icon = open.window->windowIcon();
+    QVERIFY(QTest::qWaitForWindowExposed(open.window.get()));
     // The icon the program carries is the one it installs for the desktop; SVG needs Qt's SVG plugin.
     const QIcon shipped(TARVEL_SHIPPED_ICON);
     QVERIFY2(!shipped.pixmap(64).isNull(), "Qt cannot draw SVG icons here: is its SVG plugin installed?");
-    QCOMPARE(icon.pixmap(64).toImage(), shipped.pixmap(64).toImage());
+    QTRY_COMPARE(open.window->windowIcon().pixmap(64).toImage(), shipped.pixmap(64).toImage());
+    // The window system has it too, not only the widget.
+    QCOMPARE(open.window->windowHandle()->icon().pixmap(64).toImage(), shipped.pixmap(64).toImage());
+}
+
+// Looking the icon up and drawing it waits until the first frame is out.
+void TestMainWindow::theIconFollowsTheFirstFrame()
+{
+    TestFiles::clearLauncherFolder();
+    OpenWindow open;
+    QVERIFY(open.window->windowIcon().isNull());
+    QVERIFY(QTest::qWaitForWindowExposed(open.window.get()));
+    QTRY_VERIFY(!open.window->windowIcon().isNull());
 }
 
 void TestMainWindow::contentFitsTheWindow_data()

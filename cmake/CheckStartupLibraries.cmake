@@ -1,0 +1,23 @@
+cmake_minimum_required(VERSION 3.25)
+# Checks that the program does not link a library it opens on first use (libcrypto: LibCrypto), since whatever it
+# links is loaded and bound before its window opens. Called as:
+# cmake -DPROGRAM=<program> -DOBJDUMP=<objdump> "-DOPENED_LATER=<name;...>" -P CheckStartupLibraries.cmake
+execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE headers RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} could not read ${PROGRAM}")
+endif()
+string(REGEX MATCHALL "NEEDED +[^\n]+" needed "${headers}")
+if(NOT needed)
+    message(FATAL_ERROR "${PROGRAM} names no libraries: not a dynamically linked program?")
+endif()
+set(linked "")
+foreach(entry ${needed})
+    foreach(name ${OPENED_LATER})
+        if(entry MATCHES "NEEDED +${name}[.]")
+            string(APPEND linked "\n  ${entry}")
+        endif()
+    endforeach()
+endforeach()
+if(linked)
+    message(FATAL_ERROR "The program links what it should open on first use:${linked}")
+endif()
