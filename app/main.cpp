@@ -1,3 +1,4 @@
+#include "base/Translations.h"
 #include "ui/AppShell.h"
 
 #include <QApplication>
@@ -8,7 +9,9 @@ namespace {
 void describeOptions(QCommandLineParser& options)
 {
     options.setApplicationDescription(
-        QStringLiteral("Downloads, sets up and starts the real-time strategy game Tarvel. Press Play."));
+        QCoreApplication::translate("main",
+                                    "Downloads, sets up and starts the real-time strategy game Tarvel. Press "
+                                    "Play."));
     options.addHelpOption();
     options.addVersionOption();
 }
@@ -44,9 +47,11 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVEL_VERSION));
     if (asksOnlyForText(argc, argv)) {
         const QCoreApplication textOnly(argc, argv);
+        Translations::install(QLocale::system());
         answerOptions(textOnly);
     }
     QApplication app(argc, argv);
+    Translations::install(QLocale::system());
     // The desktop matches the window to its entry in the application menu by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quillon.TarvelLauncher"));
     answerOptions(app);
