@@ -360,6 +360,11 @@ Lizenz: %3</translation>
         <source>The last lines of the log below may show why.</source>
         <translation>Die letzten Zeilen des Protokolls unten zeigen vielleicht, warum.</translation>
     </message>
+    <message>
+        <source>%1 %2</source>
+        <extracomment>Why the game ended, then what may help: two sentences (Chinese joins them without a space).</extracomment>
+        <translation>%1 %2</translation>
+    </message>
 </context>
 <context>
     <name>HostPlatform</name>

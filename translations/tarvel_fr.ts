@@ -360,6 +360,11 @@ Licence&#xa0;: %3</translation>
         <source>The last lines of the log below may show why.</source>
         <translation>Les dernières lignes du journal ci-dessous peuvent indiquer pourquoi.</translation>
     </message>
+    <message>
+        <source>%1 %2</source>
+        <extracomment>Why the game ended, then what may help: two sentences (Chinese joins them without a space).</extracomment>
+        <translation>%1 %2</translation>
+    </message>
 </context>
 <context>
     <name>HostPlatform</name>

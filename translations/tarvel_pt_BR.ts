@@ -360,6 +360,11 @@ Licença: %3</translation>
         <source>The last lines of the log below may show why.</source>
         <translation>As últimas linhas do registro abaixo podem mostrar o motivo.</translation>
     </message>
+    <message>
+        <source>%1 %2</source>
+        <extracomment>Why the game ended, then what may help: two sentences (Chinese joins them without a space).</extracomment>
+        <translation>%1 %2</translation>
+    </message>
 </context>
 <context>
     <name>HostPlatform</name>

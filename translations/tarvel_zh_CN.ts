@@ -357,6 +357,11 @@ Licence: %3</source>
         <source>The last lines of the log below may show why.</source>
         <translation>下方日志的最后几行可能说明了原因。</translation>
     </message>
+    <message>
+        <source>%1 %2</source>
+        <extracomment>Why the game ended, then what may help: two sentences (Chinese joins them without a space).</extracomment>
+        <translation>%1%2</translation>
+    </message>
 </context>
 <context>
     <name>HostPlatform</name>

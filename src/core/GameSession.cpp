@@ -98,7 +98,8 @@ void GameSession::judgeEnd(const PlayResult& result)
                                                               : crashSummary(seconds, result.exitCode);
     const QStringList logged = m_log.lines();
     const QStringList lastLines = logged.mid(std::max<qsizetype>(0, logged.size() - linesInAReport));
-    m_view.setFailure(FailureReport { summary + u' ' + plainHint(lastLines), lastLines });
+    //: Why the game ended, then what may help: two sentences (Chinese joins them without a space).
+    m_view.setFailure(FailureReport { tr("%1 %2").arg(summary, plainHint(lastLines)), lastLines });
     m_view.setState(AppState::needs(summary));
 }
 

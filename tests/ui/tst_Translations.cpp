@@ -8,7 +8,11 @@
 #include "ui/StatusLabel.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -33,6 +37,64 @@ QString gameClosedAfter(int seconds)
         .arg(3);
 }
 
+struct Message
+{
+    QString source;
+    QStringList translations;
+};
+
+// The messages of a translation source, each with its translation or its plural forms.
+QList<Message> messagesOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    QXmlStreamReader xml(&file);
+    QList<Message> messages;
+    bool numerus = false;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = xml.name();
+        if (name == u"message") {
+            messages.append(Message {});
+            numerus = xml.attributes().value(QLatin1String("numerus")) == u"yes";
+        } else if (name == u"source") {
+            messages.last().source = xml.readElementText();
+        } else if ((name == u"translation" && !numerus) || name == u"numerusform") {
+            messages.last().translations.append(xml.readElementText());
+        } else if (name != u"TS" && name != u"context" && name != u"translation") {
+            xml.skipCurrentElement();
+        }
+    }
+    if (xml.hasError())
+        qFatal("%s: %s", qPrintable(path), qPrintable(xml.errorString()));
+    return messages;
+}
+
+// "%1", "%2", "%n": what the code fills in, which every translation must keep.
+QStringList placeholders(const QString& text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%(\\d+|n)"));
+    QStringList found;
+    for (const QRegularExpressionMatch& match : placeholder.globalMatch(text))
+        found.append(match.captured());
+    found.sort();
+    found.removeDuplicates();
+    return found;
+}
+
+// What a language's typography asks for that a translator may slip on.
+QString typographyFault(const QString& language, const QString& text)
+{
+    static const QRegularExpression frenchSpace(QStringLiteral(" [:;?!»]|« "));
+    if (language == u"fr" && text.contains(frenchSpace))
+        return QStringLiteral("a breaking space where French wants a no-break one");
+    if (language == u"de" && text.contains(u'"'))
+        return QStringLiteral("straight quotes where German writes „…“");
+    return {};
+}
+
 } // namespace
 
 class TestTranslations : public QObject
@@ -47,6 +109,8 @@ private slots:
     void keySentencesReadInEachLanguage();
     void numbersFollowTheLanguageShown_data();
     void numbersFollowTheLanguageShown();
+    void everyTranslationKeepsWhatTheCodeFillsIn_data();
+    void everyTranslationKeepsWhatTheCodeFillsIn();
 };
 
 void TestTranslations::everyLanguageIsShipped()
@@ -199,6 +263,35 @@ void TestTranslations::numbersFollowTheLanguageShown()
     QFETCH(QString, size);
     Translations::install(QLocale(desktop));
     QCOMPARE(ByteCount::format(1500000), size);
+}
+
+void TestTranslations::everyTranslationKeepsWhatTheCodeFillsIn_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("path");
+    for (const QFileInfo& file : QDir(TARVEL_TRANSLATIONS).entryInfoList({ "tarvel_*.ts" }, QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(file.fileName())) << file.completeBaseName().mid(7) << file.filePath();
+}
+
+// Each translation, and each plural form, has the source's placeholders, and the typography of its language.
+void TestTranslations::everyTranslationKeepsWhatTheCodeFillsIn()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, path);
+    const QList<Message> messages = messagesOf(path);
+    QVERIFY(!messages.isEmpty());
+    QStringList faults;
+    for (const Message& message : messages) {
+        for (const QString& translation : message.translations) {
+            if (placeholders(translation) != placeholders(message.source))
+                faults.append(QStringLiteral("\"%1\" has %2, its source %3")
+                                  .arg(translation, placeholders(translation).join(u' '),
+                                       placeholders(message.source).join(u' ')));
+            if (const QString fault = typographyFault(language, translation); !fault.isEmpty())
+                faults.append(QStringLiteral("\"%1\": %2").arg(translation, fault));
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
 TARVEL_WIDGETS_TEST_MAIN(TestTranslations)
