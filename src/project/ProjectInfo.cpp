@@ -105,6 +105,7 @@ private:
 
 QString ProjectInfo::defaultCopyright()
 {
+    // A notice as its owner wrote it: not translated.
     return QStringLiteral("Copyright © 2024 quillon");
 }
 
