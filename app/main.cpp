@@ -1,3 +1,4 @@
+#include "base/Translations.h"
 #include "ui/AppShell.h"
 #include "ui/FontWarmUp.h"
 
@@ -9,7 +10,9 @@ namespace {
 void describeOptions(QCommandLineParser& options)
 {
     options.setApplicationDescription(
-        QStringLiteral("Downloads, sets up and starts the real-time strategy game Tarvel. Press Play."));
+        QCoreApplication::translate("main",
+                                    "Downloads, sets up and starts the real-time strategy game Tarvel. Press "
+                                    "Play."));
     options.addHelpOption();
     options.addVersionOption();
 }
@@ -45,10 +48,12 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVEL_VERSION));
     if (asksOnlyForText(argc, argv)) {
         const QCoreApplication textOnly(argc, argv);
+        Translations::install(QLocale::system());
         answerOptions(textOnly);
     }
     FontWarmUp fonts;
     QApplication app(argc, argv);
+    Translations::install(QLocale::system());
     // The desktop matches the window to its entry in the application menu by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quillon.TarvelLauncher"));
     answerOptions(app);

@@ -1,5 +1,6 @@
 #include "base/HostPlatform.h"
 
+#include <QCoreApplication>
 #include <QSysInfo>
 
 HostPlatform HostPlatform::current()
@@ -27,7 +28,9 @@ QString HostPlatform::defaultDataFolder() const
 QString HostPlatform::graphicsHint() const
 {
     return os == Os::macOS
-        ? QStringLiteral("The graphics system reported a problem. The game may need a faster Mac or a newer macOS.")
-        : QStringLiteral("The graphics system reported a problem. The game may need a faster graphics card or newer "
-                         "graphics drivers.");
+        ? QCoreApplication::translate(
+            "HostPlatform", "The graphics system reported a problem. The game may need a faster Mac or a newer macOS.")
+        : QCoreApplication::translate("HostPlatform",
+                                      "The graphics system reported a problem. The game may need a faster graphics "
+                                      "card or newer graphics drivers.");
 }

@@ -113,10 +113,10 @@ bool AppModel::confirmQuit()
     if (!busy())
         return true;
     const bool playing = gameRunning();
-    const int answer = m_desktop.showAlert(
-        { playing ? QStringLiteral("The game is still running") : QStringLiteral("A download is still running"),
-          playing ? QStringLiteral("Quitting will close the game too.") : QStringLiteral("Quitting will cancel it."),
-          { QStringLiteral("Quit"), QStringLiteral("Keep open") } });
+    const int answer
+        = m_desktop.showAlert({ playing ? tr("The game is still running") : tr("A download is still running"),
+                                playing ? tr("Quitting will close the game too.") : tr("Quitting will cancel it."),
+                                { tr("Quit"), tr("Keep open") } });
     if (answer != 0)
         return false;
     cancel();

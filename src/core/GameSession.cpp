@@ -23,15 +23,15 @@ constexpr qsizetype linesInAReport = 30;
 
 QString failedStartSummary(qint64 seconds, int exitCode)
 {
-    return QStringLiteral("The game closed after %1 second%2 (exit code %3), so it did not start properly.")
-        .arg(seconds)
-        .arg(seconds == 1 ? QString() : QStringLiteral("s"))
+    return GameSession::tr("The game closed after %n second(s) (exit code %1), so it did not start properly.", nullptr,
+                           int(seconds))
         .arg(exitCode);
 }
 
 QString crashSummary(qint64 seconds, int exitCode)
 {
-    return QStringLiteral("The game stopped unexpectedly after %1 seconds (exit code %2).").arg(seconds).arg(exitCode);
+    return GameSession::tr("The game stopped unexpectedly after %n second(s) (exit code %1).", nullptr, int(seconds))
+        .arg(exitCode);
 }
 
 } // namespace
@@ -49,15 +49,15 @@ GameSession::GameSession(ViewState& view, RunReports& reports, LogStore& log, De
 QCoro::Task<> GameSession::play(ReadyGame game, QStringList windowArguments, GraphicsChoice::Start graphics,
                                 CancelToken cancel)
 {
-    m_view.beginStep(AppState::starting(), QStringLiteral("Starting the game…"));
+    m_view.beginStep(AppState::starting(), tr("Starting the game…"));
     m_graphics.beginStart(graphics);
     const QStringList arguments = windowArguments + m_graphics.arguments();
-    m_reports.tell(QStringLiteral("Starting: Godot ") + arguments.join(u' '));
+    m_reports.tell(tr("Starting: Godot %1").arg(arguments.join(u' ')));
     const QPointer<GameSession> self(this);
     const std::function<void()> showOpen = [self] {
         if (self && self->m_view.state().is(AppState::Kind::starting)) {
             self->m_view.setState(AppState::playing());
-            self->m_view.setStepText(QStringLiteral("The game is open"));
+            self->m_view.setStepText(tr("The game is open"));
             self->m_graphics.startStayedOpen();
         }
     };
@@ -66,7 +66,7 @@ QCoro::Task<> GameSession::play(ReadyGame game, QStringList windowArguments, Gra
     try {
         result = co_await m_runner.play(game.engine, arguments, toLog, showOpen, cancel);
     } catch (const PlatformError& failure) {
-        m_view.setState(AppState::needs(QStringLiteral("Could not start the engine: ") + failure.description));
+        m_view.setState(AppState::needs(tr("Could not start the engine: %1").arg(failure.description)));
         co_return;
     }
     co_await QCoro::sleepFor(graceAfterTheEnd);
@@ -76,9 +76,9 @@ QCoro::Task<> GameSession::play(ReadyGame game, QStringList windowArguments, Gra
 
 void GameSession::offerForceStop()
 {
-    const int answer = m_desktop.showAlert({ QStringLiteral("The game is not responding"),
-                                             QStringLiteral("Force it to stop? Unsaved progress may be lost."),
-                                             { QStringLiteral("Force Stop"), QStringLiteral("Wait") } });
+    const int answer = m_desktop.showAlert({ tr("The game is not responding"),
+                                             tr("Force it to stop? Unsaved progress may be lost."),
+                                             { tr("Force Stop"), tr("Wait") } });
     if (answer == 0)
         m_runner.forceStop();
 }
@@ -88,14 +88,14 @@ void GameSession::judgeEnd(const PlayResult& result)
     qCDebug(lcModel) << "game ended: exit code" << result.exitCode << "after" << result.seconds << "s, stopped"
                      << result.stoppedByUser;
     if (result.stoppedByUser) {
-        m_reports.tell(QStringLiteral("Game stopped"));
+        m_reports.tell(tr("Game stopped"));
         DiskState::refresh(m_view);
         return;
     }
     // A game still running this long counts as open; one that ends sooner did not start properly.
     const double openAfterSeconds = std::chrono::duration<double>(RunTimings::current().stayedOpenAfter).count();
     if (result.seconds >= openAfterSeconds && result.exitCode == 0) {
-        m_reports.tell(QStringLiteral("Game closed normally"));
+        m_reports.tell(tr("Game closed normally"));
         DiskState::refresh(m_view);
         return;
     }
@@ -104,7 +104,9 @@ void GameSession::judgeEnd(const PlayResult& result)
                                                               : crashSummary(seconds, result.exitCode);
     const QStringList logged = m_log.lines();
     const QStringList lastLines = logged.mid(std::max<qsizetype>(0, logged.size() - linesInAReport));
-    m_view.setFailure(FailureReport { m_graphics.failedSummary(summary + u' ' + plainHint(lastLines)), lastLines });
+    //: Why the game ended, then what may help: two sentences (Chinese joins them without a space).
+    const QString summaryAndHint = tr("%1 %2").arg(summary, plainHint(lastLines));
+    m_view.setFailure(FailureReport { m_graphics.failedSummary(summaryAndHint), lastLines });
     m_view.setState(AppState::needs(summary));
 }
 
@@ -118,6 +120,6 @@ QString GameSession::plainHint(const QStringList& lines, const HostPlatform& pla
     if (mentions({ "vulkan", "metal", "gpu", "rendering" }))
         return platform.graphicsHint();
     if (mentions({ "script error", "parse error" }))
-        return QStringLiteral("The game's scripts reported errors. The log below shows where.");
-    return QStringLiteral("The last lines of the log below may show why.");
+        return tr("The game's scripts reported errors. The log below shows where.");
+    return tr("The last lines of the log below may show why.");
 }

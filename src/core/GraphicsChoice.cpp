@@ -5,7 +5,6 @@
 namespace {
 
 const QString graphicsKey = QStringLiteral("graphics");
-const QString alsoWithCompatibility = QStringLiteral(" (also with compatibility graphics)");
 
 } // namespace
 
@@ -37,7 +36,7 @@ GraphicsChoice::Mode GraphicsChoice::fromRawValue(const QString& text)
 bool GraphicsChoice::offeredFor(const FailureReport& report, const HostPlatform& platform)
 {
     // The summary ends with its hint, unless the start already had compatibility graphics.
-    return report.summary.endsWith(u' ' + platform.graphicsHint());
+    return report.summary.endsWith(platform.graphicsHint());
 }
 
 void GraphicsChoice::beginStart(Start start)
@@ -61,5 +60,5 @@ void GraphicsChoice::startStayedOpen()
 
 QString GraphicsChoice::failedSummary(const QString& reportSummary) const
 {
-    return m_startUsesCompatibility ? reportSummary + alsoWithCompatibility : reportSummary;
+    return m_startUsesCompatibility ? tr("%1 (also with compatibility graphics)").arg(reportSummary) : reportSummary;
 }

@@ -9,6 +9,7 @@
 #include "downloads/FileSystem.h"
 #include "processes/LogStore.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -61,10 +62,13 @@ void Maintenance::removeEverything()
     const QString data = launcherData();
     const qint64 size = Paths::folderSize(data);
     const int answer
-        = m_desktop.showAlert({ QStringLiteral("Remove the game and the engine?"),
-                                QStringLiteral("This frees ") + ByteCount::format(size)
-                                    + QStringLiteral(". Your saved games (in Godot's own folder) are kept."),
-                                { QStringLiteral("Remove"), QStringLiteral("Cancel") },
+        = m_desktop.showAlert({ QCoreApplication::translate("Maintenance", "Remove the game and the engine?"),
+                                QCoreApplication::translate("Maintenance",
+                                                            "This frees %1. Your saved games (in Godot's own folder) "
+                                                            "are kept.")
+                                    .arg(ByteCount::format(size)),
+                                { QCoreApplication::translate("Maintenance", "Remove"),
+                                  QCoreApplication::translate("Maintenance", "Cancel") },
                                 true });
     if (answer != 0)
         return;
@@ -79,15 +83,17 @@ void Maintenance::removeEverything()
 void Maintenance::revealLauncherFolder()
 {
     revealOrExplain(m_desktop, LauncherFolder::root(),
-                    { QStringLiteral("Nothing downloaded yet"),
-                      QStringLiteral("Press Play first; the files will then appear here."),
+                    { QCoreApplication::translate("Maintenance", "Nothing downloaded yet"),
+                      QCoreApplication::translate("Maintenance", "Press Play first; the files will then appear here."),
                       {} });
 }
 
 void Maintenance::showSaves(const QString& savesFolder)
 {
     revealOrExplain(m_desktop, savesFolder,
-                    { QStringLiteral("No saves yet"),
-                      QStringLiteral("Godot creates its save folder the first time the game saves something."),
+                    { QCoreApplication::translate("Maintenance", "No saves yet"),
+                      QCoreApplication::translate("Maintenance",
+                                                  "Godot creates its save folder the first time the game saves "
+                                                  "something."),
                       {} });
 }

@@ -2,6 +2,8 @@
 
 #include "base/ByteCount.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace {
@@ -34,7 +36,8 @@ std::optional<QString> ProgressText::report(std::chrono::milliseconds at, qint64
         m_resumedAt.reset();
     }
     const double speed = m_rate.bytesPerSecond().value_or(averageBytesPerSecond);
-    QString text = amount() + separator + ByteCount::format(static_cast<qint64>(speed)) + QStringLiteral("/s");
+    QString text = amount() + separator
+        + QCoreApplication::translate("ProgressText", "%1/s").arg(ByteCount::format(static_cast<qint64>(speed)));
     if (const std::optional<QString> remaining = left(speed))
         text += separator + *remaining;
     return text;
@@ -59,8 +62,9 @@ QString ProgressText::timeLeft(double seconds)
 {
     const auto whole = static_cast<qint64>(std::ceil(seconds));
     if (whole < 60)
-        return QStringLiteral("about %1 s left").arg(std::max<qint64>(whole, 1));
-    return QStringLiteral("about %1 min left").arg(std::llround(static_cast<double>(whole) / 60));
+        return QCoreApplication::translate("ProgressText", "about %1 s left").arg(std::max<qint64>(whole, 1));
+    return QCoreApplication::translate("ProgressText", "about %1 min left")
+        .arg(std::llround(static_cast<double>(whole) / 60));
 }
 
 QString ProgressText::amount() const
@@ -68,7 +72,7 @@ QString ProgressText::amount() const
     if (m_expected < 1)
         return ByteCount::format(m_received);
     const auto percent = static_cast<qint64>(std::floor(static_cast<double>(m_received) * 100 / m_expected));
-    return QStringLiteral("%1 of %2 (%3 %)")
+    return QCoreApplication::translate("ProgressText", "%1 of %2 (%3 %)")
         .arg(ByteCount::format(m_received), ByteCount::format(m_expected))
         .arg(percent);
 }

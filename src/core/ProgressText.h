@@ -2,6 +2,7 @@
 
 #include "core/TransferRate.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <chrono>
@@ -14,7 +15,7 @@
 class ProgressText
 {
 public:
-    static QString waitingText() { return QStringLiteral("Waiting for the server…"); }
+    static QString waitingText() { return QCoreApplication::translate("ProgressText", "Waiting for the server…"); }
 
     // A new download begins.
     void restart();

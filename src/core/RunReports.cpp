@@ -31,10 +31,10 @@ ProgressCallback RunReports::progress()
     };
 }
 
-StatusCallback RunReports::status(QString prefix)
+StatusCallback RunReports::status(QString step)
 {
-    return [reports = QPointer<RunReports>(this), prefix](const QString& text) {
-        MainThread::post(reports, [reports, line = prefix + text] {
+    return [reports = QPointer<RunReports>(this), step](const QString& text) {
+        MainThread::post(reports, [reports, line = step.arg(text)] {
             if (reports)
                 reports->showStatus(line);
         });

@@ -26,8 +26,8 @@ public:
 
     // For one download, from its start.
     ProgressCallback progress();
-    // Shows each status as the downloading step, after `prefix`.
-    StatusCallback status(QString prefix);
+    // Shows each status as the downloading step, in `step` as its "%1" ("Step 2 of 3 · %1").
+    StatusCallback status(QString step);
     LineCallback lines();
     // Shown on the detail line until the next attempt brings bytes, and logged.
     LineCallback retryNotice();

@@ -5,7 +5,7 @@ namespace SettingsStore {
 QSettings open()
 {
     return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Tarvel"),
-                     QStringLiteral("Tarvel Launcher"));
+                     QStringLiteral("Tarvel Launcher")); // not translated: it names the settings file
 }
 
 } // namespace SettingsStore

@@ -19,13 +19,13 @@
 
 namespace {
 
-const QString addonStepText = QStringLiteral("Step 1 of 3 · Fetching add-ons");
-const QString engineStepPrefix = QStringLiteral("Step 2 of 3 · ");
+const char* const addonStepText = QT_TRANSLATE_NOOP("SetupPipeline", "Step 1 of 3 · Fetching add-ons");
 
 QString gameReadyLine(const ProjectInfo& info)
 {
-    return QStringLiteral("Game ready: ") + info.name + QStringLiteral(", needs Godot ")
-        + info.godotVersion.value_or(QStringLiteral("?")) + (info.usesCSharp ? QStringLiteral(" (.NET)") : QString());
+    const QString version = info.godotVersion.value_or(QStringLiteral("?"));
+    return SetupPipeline::tr("Game ready: %1, needs Godot %2")
+        .arg(info.name, info.usesCSharp ? version + QStringLiteral(" (.NET)") : version);
 }
 
 // An add-on whose folder is missing or empty; a path that leads outside the game counts too, so that fetching
@@ -62,7 +62,7 @@ QString descriptionOf(const std::exception_ptr& error)
     } catch (const std::exception& failure) {
         return QString::fromUtf8(failure.what());
     } catch (...) {
-        return QStringLiteral("An unknown error occurred.");
+        return SetupPipeline::tr("An unknown error occurred.");
     }
 }
 
@@ -74,7 +74,7 @@ QString problemLineOf(const std::exception_ptr& error)
         std::rethrow_exception(error);
     } catch (const PlatformError& failure) {
         if (!failure.technical.isEmpty())
-            return sentence + QStringLiteral(" (Qt: ") + failure.technical + QLatin1Char(')');
+            return SetupPipeline::tr("%1 (Qt: %2)").arg(sentence, failure.technical);
     } catch (...) { }
     return sentence;
 }
@@ -114,11 +114,10 @@ QCoro::Task<QString> SetupPipeline::gameStep(CancelToken cancel)
             co_await mendAddons(*found, onDisk, cancel);
         co_return *found;
     }
-    const QString text = QStringLiteral("Step 1 of 3 · Downloading the game");
+    const QString text = tr("Step 1 of 3 · Downloading the game");
     m_view.setState(AppState::downloading(text));
     m_view.setStepText(text);
-    m_reports.tell(QStringLiteral("Downloading the game from ") + m_codeHost.repositoryPage().toString()
-                   + QStringLiteral(" (branch main)"));
+    m_reports.tell(tr("Downloading the game from %1 (branch main)").arg(m_codeHost.repositoryPage().toString()));
     const QString project = co_await m_repo.installGame(m_reports.progress(), cancel);
     co_await addonStep(project, ProjectInspector::inspect(project), cancel);
     co_return project;
@@ -128,7 +127,7 @@ QCoro::Task<QString> SetupPipeline::gameStep(CancelToken cancel)
 // never be fetched must not lock the player out of the game on disk, so its failure is told and the run goes on.
 QCoro::Task<> SetupPipeline::mendAddons(QString project, ProjectInfo onDisk, CancelToken cancel)
 {
-    m_view.setState(AppState::downloading(addonStepText));
+    m_view.setState(AppState::downloading(tr(addonStepText)));
     std::exception_ptr failure;
     try {
         co_await addonStep(project, onDisk, cancel);
@@ -139,13 +138,13 @@ QCoro::Task<> SetupPipeline::mendAddons(QString project, ProjectInfo onDisk, Can
         co_return;
     if (isCancellation(failure))
         std::rethrow_exception(failure);
-    m_reports.tell(QStringLiteral("Problem: ") + descriptionOf(failure));
+    m_reports.tell(tr("Problem: %1").arg(descriptionOf(failure)));
 }
 
 QCoro::Task<> SetupPipeline::addonStep(QString project, ProjectInfo info, CancelToken cancel)
 {
     if (!info.submodules.isEmpty()) {
-        m_view.setStepText(addonStepText);
+        m_view.setStepText(tr(addonStepText));
         co_await m_repo.fetchSubmodules(info, m_reports.progress(), m_reports.lines(), cancel);
         cancel.throwIfCancelled();
         // Seen again with the add-ons on disk.
@@ -159,12 +158,12 @@ QCoro::Task<QString> SetupPipeline::engineStep(EngineSpec spec, CancelToken canc
 {
     if (const std::optional<QString> installed = EngineChoice::binary(spec))
         co_return *installed;
-    const QString text = engineStepPrefix + QStringLiteral("Downloading Godot ") + spec.version();
+    const QString step = tr("Step 2 of 3 · %1");
+    const QString text = step.arg(EngineInstaller::tr("Downloading Godot %1").arg(spec.version()));
     m_view.beginStep(AppState::downloading(text), text);
-    m_reports.tell(QStringLiteral("Downloading Godot ") + spec.version() + QStringLiteral(" (") + spec.zipName()
-                   + QStringLiteral(") from the official godot-builds releases"));
-    co_return co_await m_engines.install(spec, m_reports.progress(), m_reports.status(engineStepPrefix),
-                                         m_reports.lines(), cancel);
+    m_reports.tell(
+        tr("Downloading Godot %1 (%2) from the official godot-builds releases").arg(spec.version(), spec.zipName()));
+    co_return co_await m_engines.install(spec, m_reports.progress(), m_reports.status(step), m_reports.lines(), cancel);
 }
 
 QCoro::Task<> SetupPipeline::importStep(EngineSpec spec, QString engine, QString project, CancelToken cancel)
@@ -172,14 +171,13 @@ QCoro::Task<> SetupPipeline::importStep(EngineSpec spec, QString engine, QString
     const QString marker = LauncherFolder::importMarker(spec.folderName());
     if (QFileInfo::exists(marker))
         co_return;
-    const QString text = QStringLiteral("Step 3 of 3 · First-time setup, this can take a minute or more");
-    m_view.beginStep(AppState::settingUp(text), text, QStringLiteral("Godot is importing the game's files"));
-    m_reports.tell(QStringLiteral("Importing the project (first run)"));
+    const QString text = tr("Step 3 of 3 · First-time setup, this can take a minute or more");
+    m_view.beginStep(AppState::settingUp(text), text, tr("Godot is importing the game's files"));
+    m_reports.tell(tr("Importing the project (first run)"));
     const int status = co_await m_importer.runImport(engine, project, m_reports.lines(), cancel);
     cancel.throwIfCancelled();
     if (status != 0)
-        m_reports.tell(QStringLiteral("Setup finished with exit code %1; Godot will try to import again while "
-                                      "starting the game.")
+        m_reports.tell(tr("Setup finished with exit code %1; Godot will try to import again while starting the game.")
                            .arg(status));
     else
         FileSystem::writeAtomically(marker, QByteArrayLiteral("ok"));
@@ -195,11 +193,11 @@ void SetupPipeline::endEarly(const std::exception_ptr& error)
     qCDebug(lcModel) << "run ended early:" << problemLineOf(error);
     DiskState::removeEmptyFolders();
     if (isCancellation(error)) {
-        m_reports.tell(QStringLiteral("Cancelled"));
+        m_reports.tell(tr("Cancelled"));
         DiskState::refresh(m_view);
         return;
     }
-    m_reports.tell(QStringLiteral("Problem: ") + problemLineOf(error));
+    m_reports.tell(tr("Problem: %1").arg(problemLineOf(error)));
     m_view.setProgress(std::nullopt);
     m_view.setDetail({});
     m_view.setState(AppState::needs(descriptionOf(error)));

@@ -5,6 +5,7 @@
 #include "base/SetupError.h"
 #include "downloads/FileSystem.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,15 +30,33 @@ QString shownFolder(const QString& path)
     return isWithin(folder, home) ? QStringLiteral("~") + folder.mid(home.size()) : folder;
 }
 
-QString amounts(std::optional<qint64> needed, std::optional<qint64> free, bool neededIsLowerBound)
+QString translated(const char* text)
 {
-    QStringList parts;
+    return QCoreApplication::translate("DiskSpace", text);
+}
+
+// The sentence with what is known of the amounts; the folder is left as its last "%n".
+QString sentence(std::optional<qint64> needed, std::optional<qint64> free, bool neededIsLowerBound)
+{
+    if (needed && free)
+        return translated(neededIsLowerBound
+                              ? QT_TRANSLATE_NOOP("DiskSpace",
+                                                  "Not enough free disk space: more than %1 needed, %2 free on the "
+                                                  "disk of %3.")
+                              : QT_TRANSLATE_NOOP("DiskSpace",
+                                                  "Not enough free disk space: %1 needed, %2 free on the disk of %3."))
+            .arg(ByteCount::format(*needed), ByteCount::format(*free));
     if (needed)
-        parts << (neededIsLowerBound ? QStringLiteral("more than ") : QString()) + ByteCount::format(*needed)
-                + QStringLiteral(" needed");
+        return translated(
+                   neededIsLowerBound
+                       ? QT_TRANSLATE_NOOP("DiskSpace",
+                                           "Not enough free disk space: more than %1 needed on the disk of %2.")
+                       : QT_TRANSLATE_NOOP("DiskSpace", "Not enough free disk space: %1 needed on the disk of %2."))
+            .arg(ByteCount::format(*needed));
     if (free)
-        parts << ByteCount::format(*free) + QStringLiteral(" free");
-    return parts.isEmpty() ? QString() : QStringLiteral(": ") + parts.join(QStringLiteral(", "));
+        return translated(QT_TRANSLATE_NOOP("DiskSpace", "Not enough free disk space: %1 free on the disk of %2."))
+            .arg(ByteCount::format(*free));
+    return translated(QT_TRANSLATE_NOOP("DiskSpace", "Not enough free disk space on the disk of %1."));
 }
 
 } // namespace
@@ -57,8 +76,7 @@ std::optional<qint64> freeBytes(const QString& path)
 
 QString shortage(std::optional<qint64> needed, std::optional<qint64> free, const QString& path, bool neededIsLowerBound)
 {
-    return QStringLiteral("Not enough free disk space%1 on the disk of %2.")
-        .arg(amounts(needed, free, neededIsLowerBound), shownFolder(path));
+    return sentence(needed, free, neededIsLowerBound).arg(shownFolder(path));
 }
 
 void require(qint64 needed, const QString& path)

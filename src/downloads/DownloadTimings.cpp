@@ -1,5 +1,8 @@
 #include "downloads/DownloadTimings.h"
 
+#include <QCoreApplication>
+#include <QLocale>
+
 namespace {
 
 DownloadTimings& shared()
@@ -22,5 +25,6 @@ void DownloadTimings::setCurrent(DownloadTimings timings)
 
 QString DownloadTimings::inSeconds(std::chrono::milliseconds duration)
 {
-    return QString::number(static_cast<double>(duration.count()) / 1000) + QStringLiteral(" s");
+    return QCoreApplication::translate("DownloadTimings", "%1 s")
+        .arg(QLocale().toString(static_cast<double>(duration.count()) / 1000));
 }

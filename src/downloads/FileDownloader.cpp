@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -93,7 +94,10 @@ TransferError transferFailure(const QNetworkReply& reply, const StallWatch& watc
     if (failedInTransfer(reply))
         return NetworkFailure::of(reply.error(), reply.errorString(), hostOf(reply),
                                   NetworkFailure::proxyFor(reply.url()));
-    return TransferError(QStringLiteral("Connection closed after %1 of %2 bytes.").arg(received).arg(*expected),
+    // The count picks the plural form; a size past what an int holds takes that of the largest int.
+    const int form = int(std::min<qint64>(*expected, std::numeric_limits<int>::max()));
+    return TransferError(FileDownloader::tr("Connection closed after %1 of %2 byte(s).", nullptr, form)
+                             .arg(QString::number(received), QString::number(*expected)),
                          QNetworkReply::RemoteHostClosedError);
 }
 
@@ -106,7 +110,7 @@ std::optional<QString> busyReason(int status)
 {
     if (!isBusy(status))
         return std::nullopt;
-    return QStringLiteral("The server answered with status %1").arg(status);
+    return FileDownloader::tr("The server answered with status %1").arg(status);
 }
 
 // What a failure that a later attempt may mend is called in the retry notice; nothing for any other failure.
@@ -120,13 +124,13 @@ std::optional<QString> retryReason(const std::exception_ptr& failure)
         switch (transfer.code) {
         case QNetworkReply::RemoteHostClosedError:
         case QNetworkReply::ProxyConnectionClosedError:
-            return QStringLiteral("Connection lost");
+            return FileDownloader::tr("Connection lost");
         case QNetworkReply::ConnectionRefusedError:
         case QNetworkReply::ProxyConnectionRefusedError:
-            return QStringLiteral("Connection refused");
+            return FileDownloader::tr("Connection refused");
         case QNetworkReply::TimeoutError:
         case QNetworkReply::ProxyTimeoutError:
-            return QStringLiteral("The transfer stalled");
+            return FileDownloader::tr("The transfer stalled");
         default:
             return std::nullopt;
         }
@@ -283,7 +287,7 @@ void throwForFile(const Answer& answer, PartialDownload& partial, bool lengthKno
     partial.discard();
     if (answer.diskFull)
         throw SetupError(DiskSpace::shortage(answer.needed, DiskSpace::freeBytes(folder), folder, !lengthKnown));
-    throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(partial.destination(), answer.fileError));
+    throw PlatformError(FileDownloader::tr("Cannot write %1: %2").arg(partial.destination(), answer.fileError));
 }
 
 void logAnswer(const QNetworkReply& reply, qint64 received)
@@ -423,8 +427,7 @@ QCoro::Task<> FileDownloader::transfer(QUrl from, PartialDownload& partial, Whol
     }
     if (!announcedLength(*reply) && isWhole && !isWhole(partial.path())) {
         partial.keepForLater();
-        throw TransferError(QStringLiteral("Connection closed before the end of the file."),
-                            QNetworkReply::RemoteHostClosedError);
+        throw TransferError(tr("Connection closed before the end of the file."), QNetworkReply::RemoteHostClosedError);
     }
 }
 
@@ -473,10 +476,9 @@ QCoro::Task<> FileDownloader::waitOrRethrow(int attempt, std::optional<QString> 
     const std::chrono::milliseconds wait = waits[attempt - 1];
     qCDebug(lcDownloads) << "retry" << attempt << "of" << waits.size() << "in" << wait.count() << "ms:" << *reason;
     if (m_onRetry)
-        m_onRetry(QStringLiteral("%1; trying again in %2 (attempt %3 of %4)")
-                      .arg(*reason, DownloadTimings::inSeconds(wait))
-                      .arg(attempt)
-                      .arg(waits.size() + 1));
+        m_onRetry(tr("%1; trying again in %2 (attempt %3 of %4)")
+                      .arg(*reason, DownloadTimings::inSeconds(wait), QString::number(attempt),
+                           QString::number(waits.size() + 1)));
     // The one told may cancel right away.
     cancel.throwIfCancelled();
     QTimer retryWait;

@@ -2,6 +2,7 @@
 
 #include "base/PlatformError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,14 +53,15 @@ void createFolder(const QString& folder)
     std::error_code error;
     std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
     if (error)
-        throw PlatformError(QStringLiteral("Could not create the folder \"%1\": %2")
+        throw PlatformError(QCoreApplication::translate("FileSystem", "Could not create the folder \"%1\": %2")
                                 .arg(folder, QString::fromStdString(error.message())));
 }
 
 void rename(const QString& from, const QString& to)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw PlatformError(QStringLiteral("Could not move \"%1\" to \"%2\": %3").arg(from, to, reason(errno)));
+        throw PlatformError(QCoreApplication::translate("FileSystem", "Could not move \"%1\" to \"%2\": %3")
+                                .arg(from, to, reason(errno)));
 }
 
 void removeTree(const QString& path)
@@ -119,7 +121,7 @@ std::optional<QString> openRegular(QFile& file, const QString& path, QIODevice::
     struct stat status = {};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(descriptor);
-        return QStringLiteral("Not a regular file");
+        return QCoreApplication::translate("FileSystem", "Not a regular file");
     }
     file.setFileName(path);
     // The descriptor was truncated as it was opened.

@@ -30,7 +30,8 @@ struct Told
 // With a proxy in the way, every connection goes to the proxy: failing to make one is the proxy's, not the host's.
 std::optional<Told> proxyFailure(Error error, const QString& description, const QString& proxy)
 {
-    const QString unreachable = QStringLiteral("The proxy %1 could not be reached.").arg(proxy);
+    const QString unreachable
+        = QCoreApplication::translate("NetworkFailure", "The proxy %1 could not be reached.").arg(proxy);
     switch (error) {
     case Error::ConnectionRefusedError:
     case Error::ProxyConnectionRefusedError:
@@ -42,14 +43,20 @@ std::optional<Told> proxyFailure(Error error, const QString& description, const 
     case Error::ProxyTimeoutError:
         return Told { Error::ProxyTimeoutError, unreachable };
     case Error::ProxyAuthenticationRequiredError:
-        return Told { error, QStringLiteral("The proxy %1 needs a user name and password.").arg(proxy) };
+        return Told {
+            error,
+            QCoreApplication::translate("NetworkFailure", "The proxy %1 needs a user name and password.").arg(proxy)
+        };
     case Error::UnknownNetworkError:
         if (saysQt(description, "Proxy connection refused"))
             return Told { Error::ProxyConnectionRefusedError, unreachable };
         if (saysQt(description, "Proxy connection timed out"))
             return Told { Error::ProxyTimeoutError, unreachable };
         if (saysQt(description, "Proxy denied connection"))
-            return Told { Error::UnknownProxyError, QStringLiteral("The proxy %1 refused the connection.").arg(proxy) };
+            return Told {
+                Error::UnknownProxyError,
+                QCoreApplication::translate("NetworkFailure", "The proxy %1 refused the connection.").arg(proxy)
+            };
         return std::nullopt;
     default:
         return std::nullopt;
@@ -72,10 +79,14 @@ TransferError NetworkFailure::of(Error error, const QString& qtDescription, cons
             return TransferError(told->sentence, told->code, qtDescription);
     if (isUnreachable(error))
         return TransferError(
-            QStringLiteral("Could not reach %1. Check the internet connection, then press Play again.").arg(host),
+            QCoreApplication::translate("NetworkFailure",
+                                        "Could not reach %1. Check the internet connection, then press Play again.")
+                .arg(host),
             error, qtDescription);
     if (error == Error::SslHandshakeFailedError)
-        return TransferError(QStringLiteral("The secure connection to %1 failed: %2").arg(host, qtDescription), error);
+        return TransferError(QCoreApplication::translate("NetworkFailure", "The secure connection to %1 failed: %2")
+                                 .arg(host, qtDescription),
+                             error);
     return TransferError(qtDescription, error);
 }
 

@@ -3,6 +3,7 @@
 #include "base/PlatformError.h"
 #include "downloads/FileSystem.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -101,7 +102,8 @@ void PartialDownload::complete()
     if (std::rename(QFile::encodeName(path()).constData(), QFile::encodeName(m_destination).constData()) != 0) {
         const QString reason = qt_error_string(errno);
         discard();
-        throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(m_destination, reason));
+        throw PlatformError(
+            QCoreApplication::translate("PartialDownload", "Cannot write %1: %2").arg(m_destination, reason));
     }
     QFile::remove(recordPath());
 }

@@ -19,8 +19,8 @@ bool holdsEntries(const QString& folder)
 
 SetupError unsupportedAddon(const Submodule& submodule)
 {
-    return SetupError(QStringLiteral("The game needs the add-on \"%1\" from %2, which this app can only fetch from "
-                                     "GitHub.")
+    return SetupError(RepoDownloader::tr("The game needs the add-on \"%1\" from %2, which this app can only fetch "
+                                         "from GitHub.")
                           .arg(submodule.path, submodule.url));
 }
 
@@ -36,7 +36,7 @@ QCoro::Task<QString> RepoDownloader::installGame(ProgressCallback progress, Canc
     cancel.throwIfCancelled();
     const QUrl address = m_codeHost.gameArchive();
     if (!address.isValid())
-        throw SetupError(QStringLiteral("Internal error: bad download address."));
+        throw SetupError(tr("Internal error: bad download address."));
     const DownloadTarget archive(address);
     m_downloader.setOnProgress(std::move(progress));
     co_await m_downloader.download(address, archive.path(), Tools::endsWithEndRecord, cancel);
@@ -51,7 +51,7 @@ QCoro::Task<QString> RepoDownloader::installGame(ProgressCallback progress, Canc
     staging.commit();
     const std::optional<QString> project = ProjectInspector::findProject(game);
     if (!project)
-        throw SetupError(QStringLiteral("The downloaded game has no project.godot file, so it can't be started."));
+        throw SetupError(tr("The downloaded game has no project.godot file, so it can't be started."));
     co_return *project;
 }
 
@@ -62,9 +62,8 @@ QCoro::Task<> RepoDownloader::fetchSubmodules(ProjectInfo info, ProgressCallback
         cancel.throwIfCancelled();
         const std::optional<QString> target = AddonPath::confined(info.repoRoot, submodule.path);
         if (!target)
-            throw SetupError(
-                QStringLiteral("The add-on path \"%1\" points outside the game's folder, so it was not fetched.")
-                    .arg(submodule.path));
+            throw SetupError(tr("The add-on path \"%1\" points outside the game's folder, so it was not fetched.")
+                                 .arg(submodule.path));
         if (!holdsEntries(*target))
             co_await fetchSubmodule(submodule, *target, progress, log, cancel);
     }
@@ -81,7 +80,7 @@ QCoro::Task<> RepoDownloader::fetchSubmodule(Submodule submodule, QString target
     const std::optional<QUrl> address = m_codeHost.addonArchive(submodule.url);
     if (!address)
         throw unsupportedAddon(submodule);
-    log(QStringLiteral("Fetching add-on ") + submodule.path);
+    log(tr("Fetching add-on %1").arg(submodule.path));
     const DownloadTarget archive(*address);
     m_downloader.setOnProgress(std::move(progress));
     co_await m_downloader.download(*address, archive.path(), Tools::endsWithEndRecord, cancel);
@@ -97,6 +96,6 @@ QCoro::Task<> RepoDownloader::fetchSubmodule(Submodule submodule, QString target
         = QDir(staging.path())
               .entryList(QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
     if (folders.isEmpty())
-        throw SetupError(QStringLiteral("The add-on %1 was empty.").arg(submodule.path));
+        throw SetupError(tr("The add-on %1 was empty.").arg(submodule.path));
     staging.commit(staging.path() + '/' + folders.first());
 }

@@ -2,6 +2,7 @@
 
 #include "downloads/DownloadTimings.h"
 
+#include <QCoreApplication>
 #include <QNetworkReply>
 
 StallWatch::StallWatch(QNetworkReply& reply)
@@ -19,11 +20,15 @@ TransferError StallWatch::failure() const
     const QString stretch = DownloadTimings::inSeconds(DownloadTimings::current().stallTimeout);
     if (m_since == 0)
         return TransferError(
-            QStringLiteral("The server sent nothing for %1, so the transfer was given up.").arg(stretch),
+            QCoreApplication::translate("StallWatch", "The server sent nothing for %1, so the transfer was given up.")
+                .arg(stretch),
             QNetworkReply::TimeoutError);
-    return TransferError(
-        QStringLiteral("The server sent only %1 bytes in %2, so the transfer was given up.").arg(m_since).arg(stretch),
-        QNetworkReply::TimeoutError);
+    return TransferError(QCoreApplication::translate("StallWatch",
+                                                     "The server sent only %n byte(s) in %1, so the transfer was "
+                                                     "given up.",
+                                                     nullptr, int(m_since))
+                             .arg(stretch),
+                         QNetworkReply::TimeoutError);
 }
 
 // A redirect starts the count of the next answer at nothing.

@@ -8,6 +8,7 @@
 #include "downloads/ZipDirectory.h"
 #include "processes/ManagedProcess.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -64,14 +65,16 @@ UnzipCommand unzipCommand(const HostPlatform& platform, const QString& archive, 
 
 QString unzipFailure(const HostPlatform& platform, int status)
 {
-    return QStringLiteral("Unzipping failed (%1 exit code %2). The download may be damaged.")
+    return QCoreApplication::translate("Tools", "Unzipping failed (%1 exit code %2). The download may be damaged.")
         .arg(QFileInfo(archiveTool(platform)).fileName())
         .arg(status);
 }
 
 QString incompleteArchive()
 {
-    return QStringLiteral("The download is incomplete or damaged, so it was not unpacked. Please try again.");
+    return QCoreApplication::translate("Tools",
+                                       "The download is incomplete or damaged, so it was not unpacked. Please try "
+                                       "again.");
 }
 
 void checkComplete(const QString& archive)
@@ -79,7 +82,7 @@ void checkComplete(const QString& archive)
     QString failure;
     const std::optional<QByteArray> tail = tailOf(archive, failure);
     if (!tail)
-        throw PlatformError(QStringLiteral("Could not read \"%1\": %2").arg(archive, failure));
+        throw PlatformError(QCoreApplication::translate("Tools", "Could not read \"%1\": %2").arg(archive, failure));
     if (!ZipDirectory::endsWithEndRecord(*tail))
         throw SetupError(incompleteArchive());
 }

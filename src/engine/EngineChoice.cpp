@@ -3,6 +3,7 @@
 #include "base/SetupError.h"
 #include "downloads/FileSystem.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -40,12 +41,13 @@ std::optional<QString> macBinary(const QString& folder)
 EngineSpec spec(const ProjectInfo& info)
 {
     if (info.configVersion < 5)
-        throw SetupError(
-            QStringLiteral("This game was made with Godot 3 (config_version %1). This app only runs Godot 4 "
-                           "games.")
-                .arg(info.configVersion));
+        throw SetupError(QCoreApplication::translate("EngineChoice",
+                                                     "This game was made with Godot 3 (config_version %1). This app "
+                                                     "only runs Godot 4 games.")
+                             .arg(info.configVersion));
     if (!info.godotVersion)
-        throw SetupError(QStringLiteral("The game's project.godot does not say which Godot version it needs."));
+        throw SetupError(QCoreApplication::translate(
+            "EngineChoice", "The game's project.godot does not say which Godot version it needs."));
     return EngineSpec(*info.godotVersion + QStringLiteral("-stable"), info.usesCSharp);
 }
 

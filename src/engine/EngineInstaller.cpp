@@ -27,7 +27,7 @@ constexpr qint64 largestChecksumList = 1024 * 1024;
 
 QString unreadable(const QString& path, const QString& reason)
 {
-    return QStringLiteral("Could not read \"%1\": %2").arg(path, reason);
+    return EngineInstaller::tr("Could not read \"%1\": %2").arg(path, reason);
 }
 
 struct Digest
@@ -77,7 +77,7 @@ QString EngineInstaller::sha512(const QString& path)
     const LibCrypto& crypto = LibCrypto::get();
     const std::unique_ptr<EVP_MD_CTX, decltype(crypto.freeContext)> context(crypto.newContext(), crypto.freeContext);
     if (!context || crypto.digestInit(context.get(), crypto.sha512(), nullptr) != 1)
-        throw PlatformError(QStringLiteral("The SHA-512 digest is not available."));
+        throw PlatformError(tr("The SHA-512 digest is not available."));
     QByteArray chunk(hashChunk, Qt::Uninitialized);
     for (;;) {
         const qint64 read = file.read(chunk.data(), chunk.size());
@@ -100,11 +100,11 @@ QCoro::Task<QString> EngineInstaller::install(EngineSpec spec, ProgressCallback 
     const QString zipName = spec.zipName();
     const QUrl archiveAddress = m_codeHost.engineArchive(spec.version(), zipName);
     if (!archiveAddress.isValid())
-        throw SetupError(QStringLiteral("Internal error: bad engine address."));
+        throw SetupError(tr("Internal error: bad engine address."));
     const QString expected = co_await fetchExpectedDigest(spec, zipName, status, cancel);
     cancel.throwIfCancelled();
 
-    status(QStringLiteral("Downloading Godot ") + spec.version());
+    status(tr("Downloading Godot %1").arg(spec.version()));
     const DownloadTarget archive(archiveAddress);
     m_downloader.setOnProgress(std::move(progress));
     co_await downloadVerified(archiveAddress, archive.path(), expected, spec, status, log, cancel);
@@ -113,7 +113,7 @@ QCoro::Task<QString> EngineInstaller::install(EngineSpec spec, ProgressCallback 
 
     const std::optional<QString> program = EngineChoice::binary(spec);
     if (!program)
-        throw SetupError(QStringLiteral("The Godot engine was unpacked but its program was not found inside."));
+        throw SetupError(tr("The Godot engine was unpacked but its program was not found inside."));
     co_return *program;
 }
 
@@ -127,18 +127,17 @@ QCoro::Task<QString> EngineInstaller::fetchExpectedDigest(EngineSpec spec, QStri
 {
     const QUrl address = m_codeHost.checksumList(spec.version());
     if (!address.isValid())
-        throw SetupError(QStringLiteral("Internal error: bad engine address."));
-    status(QStringLiteral("Fetching the official checksums"));
+        throw SetupError(tr("Internal error: bad engine address."));
+    status(tr("Fetching the official checksums"));
     const FileDownloader::Fetched list = co_await m_downloader.fetch(address, largestChecksumList, cancel);
     if (list.tooLarge)
-        throw SetupError(QStringLiteral("The official checksum list is larger than expected, so it was not read."));
+        throw SetupError(tr("The official checksum list is larger than expected, so it was not read."));
     if (list.status != 200)
-        throw SetupError(QStringLiteral("Godot %1 was not found on the official download page (status %2).")
-                             .arg(spec.version())
-                             .arg(list.status));
+        throw SetupError(tr("Godot %1 was not found on the official download page (status %2).")
+                             .arg(spec.version(), QString::number(list.status)));
     const std::optional<QString> digest = ChecksumList::digestFor(list.body, zipName);
     if (!digest)
-        throw SetupError(QStringLiteral("The official checksum list has no entry for %1.").arg(zipName));
+        throw SetupError(tr("The official checksum list has no entry for %1.").arg(zipName));
     co_return *digest;
 }
 
@@ -153,22 +152,22 @@ QCoro::Task<> EngineInstaller::downloadVerified(QUrl address, QString archive, Q
     cancel.throwIfCancelled();
     if (!matches && downloaded.resumed) {
         // The bytes kept from an earlier transfer may be what is wrong; the whole file, fetched anew, decides.
-        log(QStringLiteral("The resumed download did not match the official checksum; downloading all of it again."));
-        status(QStringLiteral("Downloading Godot ") + spec.version());
+        log(tr("The resumed download did not match the official checksum; downloading all of it again."));
+        status(tr("Downloading Godot %1").arg(spec.version()));
         co_await m_downloader.download(address, archive, Tools::endsWithEndRecord, cancel);
         cancel.throwIfCancelled();
         matches = co_await matchesDigest(archive, expected, status);
         cancel.throwIfCancelled();
     }
     if (!matches)
-        throw SetupError(QStringLiteral("The engine download did not match its official checksum, so it was thrown "
-                                        "away. Please try again."));
-    log(QStringLiteral("Checksum (SHA-512) matches the official list."));
+        throw SetupError(
+            tr("The engine download did not match its official checksum, so it was thrown away. Please try again."));
+    log(tr("Checksum (SHA-512) matches the official list."));
 }
 
 QCoro::Task<bool> EngineInstaller::matchesDigest(QString archive, QString expected, StatusCallback status)
 {
-    status(QStringLiteral("Checking the download"));
+    status(tr("Checking the download"));
     // Hashing hundreds of megabytes takes a while: a worker thread does it while the window stays responsive.
     const Digest digest = co_await QtConcurrent::run(digestOf, archive);
     if (!digest.error.isEmpty())
@@ -181,7 +180,7 @@ QCoro::Task<bool> EngineInstaller::matchesDigest(QString archive, QString expect
 QCoro::Task<> EngineInstaller::unpack(QString archive, EngineSpec spec, StatusCallback status, LineCallback log,
                                       CancelToken cancel)
 {
-    status(QStringLiteral("Unpacking the engine"));
+    status(tr("Unpacking the engine"));
     Tools::checkComplete(archive);
     StagingFolder staging(spec.folder());
     co_await Tools::unzip(archive, staging.path());
@@ -193,8 +192,8 @@ QCoro::Task<> EngineInstaller::unpack(QString archive, EngineSpec spec, StatusCa
         makeRunnable(EngineChoice::linuxProgram(spec, platform));
         co_return;
     }
-    log(QStringLiteral("Removing the macOS quarantine flag from the engine: it is a program downloaded from the "
-                       "internet, and without this macOS may block it or keep asking about it."));
+    log(tr("Removing the macOS quarantine flag from the engine: it is a program downloaded from the internet, and "
+           "without this macOS may block it or keep asking about it."));
     const QStringList arguments { QStringLiteral("-dr"), QStringLiteral("com.apple.quarantine"), spec.folder() };
     ManagedProcess quarantine(QStringLiteral("/usr/bin/xattr"), arguments, [](const QString&) {});
     try {

@@ -4,6 +4,8 @@
 #include "base/SetupError.h"
 #include "project/ProjectInfo.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const QString releaseSuffix = QStringLiteral("-stable");
@@ -20,7 +22,9 @@ EngineSpec::EngineSpec(QString version, bool mono)
     , m_mono(mono)
 {
     if (!isReleaseName(m_version))
-        throw SetupError(QStringLiteral("\"%1\" is not the name of an official Godot release.").arg(m_version));
+        throw SetupError(
+            QCoreApplication::translate("EngineSpec", "\"%1\" is not the name of an official Godot release.")
+                .arg(m_version));
 }
 
 QString EngineSpec::zipName(const HostPlatform& platform) const

@@ -2,6 +2,7 @@
 
 #include "base/PlatformError.h"
 
+#include <QCoreApplication>
 #include <atomic>
 #include <dlfcn.h>
 
@@ -9,13 +10,16 @@ namespace {
 
 std::atomic<const LibCrypto*> opened = nullptr;
 
-const QString unavailable = QStringLiteral("The SHA-512 digest is not available.");
+QString unavailable()
+{
+    return QCoreApplication::translate("EngineInstaller", "The SHA-512 digest is not available.");
+}
 
 template<class Function> void resolve(void* library, const char* name, Function& function)
 {
     function = reinterpret_cast<Function>(dlsym(library, name));
     if (!function)
-        throw PlatformError(unavailable, QString::fromLocal8Bit(dlerror()));
+        throw PlatformError(unavailable(), QString::fromLocal8Bit(dlerror()));
 }
 
 } // namespace
@@ -25,7 +29,7 @@ LibCrypto::LibCrypto()
     // Never closed: OpenSSL keeps state for the whole process.
     void* library = dlopen(TARVEL_LIBCRYPTO, RTLD_NOW | RTLD_LOCAL);
     if (!library)
-        throw PlatformError(unavailable, QString::fromLocal8Bit(dlerror()));
+        throw PlatformError(unavailable(), QString::fromLocal8Bit(dlerror()));
     resolve(library, "EVP_MD_CTX_new", newContext);
     resolve(library, "EVP_MD_CTX_free", freeContext);
     resolve(library, "EVP_sha512", sha512);

@@ -1,5 +1,6 @@
 #include "project/ProjectInfo.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -104,12 +105,19 @@ private:
 
 QString ProjectInfo::defaultCopyright()
 {
+    // A notice as its owner wrote it: not translated.
     return QStringLiteral("Copyright © 2024 quillon");
 }
 
 QString ProjectInfo::defaultTagline()
 {
-    return QStringLiteral("Open source real-time strategy game made with Godot 4.");
+    // Kept in English, as a game's own words are; the window shows it translated (context "ProjectInfo").
+    return QStringLiteral(QT_TRANSLATE_NOOP("ProjectInfo", "Open source real-time strategy game made with Godot 4."));
+}
+
+QString ProjectInfo::shown(const QString& text)
+{
+    return QCoreApplication::translate("ProjectInfo", text.toUtf8().constData());
 }
 
 const ProjectInfo& ProjectInfo::placeholder()

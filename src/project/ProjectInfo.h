@@ -13,6 +13,9 @@ struct ProjectInfo
 {
     static QString defaultCopyright();
     static QString defaultTagline();
+    // A text of the project as the window shows it: the launcher's own defaults in the reader's language, a game's
+    // own words as they are.
+    static QString shown(const QString& text);
 
     QString name = QStringLiteral("Tarvel");
     qint64 configVersion = 5;
@@ -20,7 +23,7 @@ struct ProjectInfo
     std::optional<QString> godotVersion = QStringLiteral("4.3");
     bool usesCSharp = false;
     QString mainScene;
-    QString licenseName = QStringLiteral("MIT License");
+    QString licenseName = QStringLiteral(QT_TRANSLATE_NOOP("ProjectInfo", "MIT License"));
     QString copyright = defaultCopyright();
     QString tagline = defaultTagline();
     QStringList controls;

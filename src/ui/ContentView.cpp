@@ -117,9 +117,9 @@ QWidget* ContentView::makeBottomRow()
     auto* row = new QHBoxLayout(bottom);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch();
-    row->addWidget(makeSheetButton(QStringLiteral("Show log"), "showLogButton", &ContentView::openLog));
-    row->addWidget(makeSheetButton(QStringLiteral("Settings"), "settingsButton", &ContentView::openSettings));
-    row->addWidget(makeSheetButton(QStringLiteral("About"), "aboutButton", &ContentView::openAbout));
+    row->addWidget(makeSheetButton(tr("Show log"), "showLogButton", &ContentView::openLog));
+    row->addWidget(makeSheetButton(tr("Settings"), "settingsButton", &ContentView::openSettings));
+    row->addWidget(makeSheetButton(tr("About"), "aboutButton", &ContentView::openAbout));
     row->addStretch();
     return bottom;
 }

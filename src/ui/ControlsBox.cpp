@@ -18,7 +18,7 @@ ControlsBox::ControlsBox(AppModel& model, QWidget* parent)
     setObjectName("controlsBox");
     m_column->setContentsMargins(12, 12, 12, 12);
     m_column->setSpacing(4);
-    auto* heading = new QLabel(QStringLiteral("Controls"), this);
+    auto* heading = new QLabel(tr("Controls"), this);
     TextStyle::apply(heading, Style::headline);
     m_column->addWidget(heading);
     connect(&m_model, &AppModel::infoChanged, this, &ControlsBox::showControls);
@@ -50,7 +50,7 @@ void ControlsBox::showControls()
     for (const QString& control : controls)
         addLine(QStringLiteral("\u2022 ") + control);
     if (controls.isEmpty())
-        TextStyle::makeSecondary(addLine(QStringLiteral("The README does not list controls: see README.")));
+        TextStyle::makeSecondary(addLine(tr("The README does not list controls: see README.")));
 }
 
 void ControlsBox::paintEvent(QPaintEvent*)

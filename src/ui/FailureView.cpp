@@ -30,15 +30,15 @@ FailureView::FailureView(AppModel& model, QWidget* parent)
 {
     TextStyle::apply(m_summary, TextStyle::Style::callout);
     m_summary->setWordWrap(true);
-    m_summary->setAccessibleName(QStringLiteral("Why the game ended"));
+    m_summary->setAccessibleName(tr("Why the game ended"));
     m_box->setFixedHeight(boxHeight);
-    m_box->setAccessibleName(QStringLiteral("The game's last lines"));
-    auto* copy = new QPushButton(QStringLiteral("Copy"), this);
-    copy->setAccessibleName(QStringLiteral("Copy the failure report"));
+    m_box->setAccessibleName(tr("The game's last lines"));
+    auto* copy = new QPushButton(tr("Copy"), this);
+    copy->setAccessibleName(tr("Copy the failure report"));
     // Return and Enter press it, as Space does; the style marks the button they press, which shows the focus.
     copy->setAutoDefault(true);
     connect(copy, &QPushButton::clicked, this, [this] { m_model.copyFailure(); });
-    m_compatibility = new QPushButton(QStringLiteral("Play with compatibility graphics"), this);
+    m_compatibility = new QPushButton(tr("Play with compatibility graphics"), this);
     m_compatibility->setAccessibleName(m_compatibility->text());
     m_compatibility->setAutoDefault(true);
     connect(m_compatibility, &QPushButton::clicked, this, [this] { m_model.playWithCompatibilityGraphics(); });

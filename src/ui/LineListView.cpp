@@ -339,9 +339,9 @@ void LineListView::mouseDoubleClickEvent(QMouseEvent* event)
 void LineListView::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    QAction* copying = menu.addAction(QStringLiteral("Copy"), this, &LineListView::copy);
+    QAction* copying = menu.addAction(tr("Copy"), this, &LineListView::copy);
     copying->setEnabled(selectionStart() != selectionEnd());
-    menu.addAction(QStringLiteral("Select All"), this, &LineListView::selectAll);
+    menu.addAction(tr("Select All"), this, &LineListView::selectAll);
     menu.exec(event->globalPos());
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString emptyLog = QStringLiteral("Nothing yet.");
+const char* const emptyLog = QT_TRANSLATE_NOOP("LogView", "Nothing yet.");
 
 } // namespace
 
@@ -24,14 +24,14 @@ LogView::LogView(AppModel& model, QWidget* parent)
     , m_box(new LineListView(this))
     , m_throttle([this] { rebuild(); })
 {
-    setWindowTitle(QStringLiteral("Log"));
+    setWindowTitle(tr("Log"));
     setFixedSize(600, 420);
-    auto* title = new QLabel(QStringLiteral("Log"), this);
+    auto* title = new QLabel(tr("Log"), this);
     TextStyle::apply(title, TextStyle::Style::headline);
-    m_box->setAccessibleName(QStringLiteral("Log"));
-    QPushButton* copy = SheetParts::button(QStringLiteral("Copy"), QStringLiteral("Copy the log"), this);
+    m_box->setAccessibleName(tr("Log"));
+    QPushButton* copy = SheetParts::button(tr("Copy"), tr("Copy the log"), this);
     connect(copy, &QPushButton::clicked, this, [this] { m_model.copyLog(); });
-    QHBoxLayout* buttons = SheetParts::trailingRow(SheetParts::closingButton(QStringLiteral("Close"), *this));
+    QHBoxLayout* buttons = SheetParts::trailingRow(SheetParts::closingButton(tr("Close"), *this));
     buttons->insertWidget(0, copy);
 
     auto* column = new QVBoxLayout(this);
@@ -62,5 +62,5 @@ void LogView::noteChange()
 void LogView::rebuild()
 {
     const QStringList lines = m_model.log().lines();
-    m_box->showLines(lines.isEmpty() ? QStringList { emptyLog } : lines, std::exchange(m_changes, 0));
+    m_box->showLines(lines.isEmpty() ? QStringList { tr(emptyLog) } : lines, std::exchange(m_changes, 0));
 }

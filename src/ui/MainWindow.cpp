@@ -39,7 +39,7 @@ void MainWindow::showLauncherIcon()
 
 void MainWindow::addQuitShortcut()
 {
-    auto* quit = new QAction(QStringLiteral("Quit"), this);
+    auto* quit = new QAction(tr("Quit"), this);
     QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Quit);
     // Some platforms name no Quit keys (the offscreen one, Windows): Ctrl+Q, as on the Linux desktops, then.
     if (keys.isEmpty())

@@ -22,10 +22,10 @@ constexpr QSize stopSize(260, 40);
 PlayArea::PlayArea(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_play(new ProminentButton(QStringLiteral("Play"), playSize, this))
-    , m_stop(new QPushButton(QStringLiteral("Stop"), this))
-    , m_downloadNote(new QLabel(
-          QStringLiteral("Downloads the game and the Godot engine once, about 110 MB. Nothing to type."), this))
+    , m_play(new ProminentButton(tr("Play"), playSize, this))
+    , m_stop(new QPushButton(tr("Stop"), this))
+    , m_downloadNote(
+          new QLabel(tr("Downloads the game and the Godot engine once, about 110 MB. Nothing to type."), this))
 {
     m_play->setObjectName("playButton");
     TextStyle::applyBold(m_play, Style::title);
@@ -34,7 +34,7 @@ PlayArea::PlayArea(AppModel& model, QWidget* parent)
     m_play->setIcon(playIcon);
     m_play->setIconSize(playIcon.availableSizes().value(0));
     m_stop->setObjectName("stopButton");
-    m_stop->setAccessibleName(QStringLiteral("Stop"));
+    m_stop->setAccessibleName(tr("Stop"));
     TextStyle::applyBold(m_stop, Style::title2);
     m_stop->setFixedSize(stopSize);
     m_downloadNote->setObjectName("downloadNote");

@@ -29,13 +29,13 @@ constexpr int compatibilityId = 1;
 QString label(ResolutionChoice choice)
 {
     if (choice == ResolutionChoice::gameDefault)
-        return QStringLiteral("Game default");
+        return SettingsView::tr("Game default");
     return choice.rawValue().replace(u'x', QStringLiteral(" × "));
 }
 
 QString removeText(const QString& size)
 {
-    return QStringLiteral("Remove everything (frees ") + size + u')';
+    return SettingsView::tr("Remove everything (frees %1)").arg(size);
 }
 
 QFrame* divider(QWidget* parent)
@@ -55,35 +55,32 @@ SettingsView::SettingsView(AppModel& model, QWidget* parent)
     , m_graphics(new QButtonGroup(this))
     , m_folderSize(new FolderSizeProbe(this))
 {
-    setWindowTitle(QStringLiteral("Settings"));
-    auto* title = new QLabel(QStringLiteral("Settings"), this);
+    setWindowTitle(tr("Settings"));
+    auto* title = new QLabel(tr("Settings"), this);
     SheetParts::makeSheetTitle(title);
     // The controls are made from top to bottom, which is the order Tab follows.
     auto* options = new QFormLayout;
     options->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    options->addRow(QStringLiteral("Window"),
-                    segmentedControl(QStringLiteral("Window"), m_windowMode,
-                                     { QStringLiteral("Windowed"), QStringLiteral("Fullscreen") }));
+    options->addRow(tr("Window"), segmentedControl(tr("Window"), m_windowMode, { tr("Windowed"), tr("Fullscreen") }));
     connect(m_windowMode, &QButtonGroup::idClicked, this,
             [this](int id) { m_model.setFullscreen(id == fullscreenId); });
     m_resolution = makeResolutionControl();
-    options->addRow(QStringLiteral("Resolution"), m_resolution);
-    options->addRow(QStringLiteral("Graphics"),
-                    segmentedControl(QStringLiteral("Graphics"), m_graphics,
-                                     { QStringLiteral("Automatic"), QStringLiteral("Compatibility (OpenGL)") }));
+    options->addRow(tr("Resolution"), m_resolution);
+    options->addRow(tr("Graphics"),
+                    segmentedControl(tr("Graphics"), m_graphics, { tr("Automatic"), tr("Compatibility (OpenGL)") }));
     connect(m_graphics, &QButtonGroup::idClicked, this, [this](int id) {
         m_model.setGraphics(id == compatibilityId ? GraphicsChoice::Mode::compatibility
                                                   : GraphicsChoice::Mode::automatic);
     });
-    m_update = maintenanceButton(QStringLiteral("Update the game (download again, keep saves)"),
-                                 [this] { m_model.updateGame(); });
-    m_reinstall = maintenanceButton(QStringLiteral("Reinstall (game and engine)"), [this] { m_model.reinstall(); });
+    m_update = maintenanceButton(tr("Update the game (download again, keep saves)"), [this] { m_model.updateGame(); });
+    m_reinstall = maintenanceButton(tr("Reinstall (game and engine)"), [this] { m_model.reinstall(); });
     // Until the first measurement, which takes a moment, the size is not known yet.
     m_remove = maintenanceButton(removeText(QStringLiteral("…")), [this] { m_model.removeEverything(); });
+    m_remove->setObjectName("removeButton");
 
     QPushButton* reveal = SheetParts::button(PlatformTexts::revealLabel(), PlatformTexts::revealLabel(), this);
     connect(reveal, &QPushButton::clicked, this, [this] { m_model.revealInFinder(); });
-    QPushButton* saves = SheetParts::button(QStringLiteral("Show saves"), QStringLiteral("Show saves"), this);
+    QPushButton* saves = SheetParts::button(tr("Show saves"), tr("Show saves"), this);
     connect(saves, &QPushButton::clicked, this, [this] { m_model.showSaves(); });
     auto* folders = new QHBoxLayout;
     folders->addWidget(reveal);
@@ -100,7 +97,7 @@ SettingsView::SettingsView(AppModel& model, QWidget* parent)
         column->addWidget(maintenance, 0, Qt::AlignLeading);
     column->addWidget(divider(this));
     column->addLayout(folders);
-    column->addLayout(SheetParts::trailingRow(SheetParts::closingButton(QStringLiteral("Done"), *this)));
+    column->addLayout(SheetParts::trailingRow(SheetParts::closingButton(tr("Done"), *this)));
 
     connect(&m_model, &AppModel::fullscreenChanged, this, &SettingsView::showWindowMode);
     connect(&m_model, &AppModel::resolutionChanged, this, &SettingsView::showResolution);
@@ -144,7 +141,7 @@ QWidget* SettingsView::segmentedControl(const QString& name, QButtonGroup* group
 QComboBox* SettingsView::makeResolutionControl()
 {
     auto* control = new QComboBox(this);
-    control->setAccessibleName(QStringLiteral("Resolution"));
+    control->setAccessibleName(tr("Resolution"));
     for (const ResolutionChoice choice : ResolutionChoice::allCases())
         control->addItem(label(choice));
     connect(control, &QComboBox::activated, this,

@@ -1,24 +1,26 @@
 #include "ui/StatusLabel.h"
 
+#include <QCoreApplication>
+
 namespace StatusLabel {
 
 QString text(const AppState& state)
 {
     switch (state.kind) {
     case AppState::Kind::notDownloaded:
-        return QStringLiteral("Not downloaded");
+        return QCoreApplication::translate("StatusLabel", "Not downloaded");
     case AppState::Kind::ready:
-        return QStringLiteral("Ready");
+        return QCoreApplication::translate("StatusLabel", "Ready");
     case AppState::Kind::needs:
-        return QStringLiteral("Needs something");
+        return QCoreApplication::translate("StatusLabel", "Needs something");
     case AppState::Kind::downloading:
-        return QStringLiteral("Downloading");
+        return QCoreApplication::translate("StatusLabel", "Downloading");
     case AppState::Kind::settingUp:
-        return QStringLiteral("Setting up");
+        return QCoreApplication::translate("StatusLabel", "Setting up");
     case AppState::Kind::starting:
-        return QStringLiteral("Starting…");
+        return QCoreApplication::translate("StatusLabel", "Starting…");
     case AppState::Kind::playing:
-        return QStringLiteral("Playing");
+        return QCoreApplication::translate("StatusLabel", "Playing");
     }
     return {};
 }

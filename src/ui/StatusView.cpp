@@ -44,7 +44,7 @@ StatusView::StatusView(AppModel& model, QWidget* parent)
     , m_progressGroup(new QWidget(this))
     , m_bar(new QProgressBar(m_progressGroup))
     , m_detail(centredLine(m_progressGroup, "detailLine", Style::body))
-    , m_cancel(new QPushButton(QStringLiteral("Cancel"), m_progressGroup))
+    , m_cancel(new QPushButton(tr("Cancel"), m_progressGroup))
     , m_needs(centredLine(this, "needsMessage", Style::callout))
     , m_playing(centredLine(this, "playingLine", Style::callout))
 {
@@ -52,18 +52,20 @@ StatusView::StatusView(AppModel& model, QWidget* parent)
     m_label->setObjectName("statusLabel");
     TextStyle::apply(m_label, Style::headline);
     m_bar->setObjectName("progressBar");
-    m_bar->setAccessibleName(QStringLiteral("Progress"));
+    m_bar->setAccessibleName(tr("Progress"));
     m_bar->setTextVisible(false);
     TextStyle::makeSecondary(m_detail);
     m_cancel->setObjectName("cancelButton");
-    m_cancel->setAccessibleName(QStringLiteral("Cancel"));
+    m_cancel->setAccessibleName(tr("Cancel"));
     // Return and Enter press it, as Space does.
     m_cancel->setAutoDefault(true);
-    // The texts that can run long: the step and what went wrong.
+    // The texts that can run long: the step, the download's detail (longer in most languages than in English) and
+    // what went wrong.
     m_step->setWordWrap(true);
+    m_detail->setWordWrap(true);
     m_needs->setWordWrap(true);
     TextStyle::setTextColor(m_needs, SystemColor::errorText(m_needs->palette()));
-    m_playing->setText(QStringLiteral("The game is open in its own window."));
+    m_playing->setText(tr("The game is open in its own window."));
     TextStyle::makeSecondary(m_playing);
 
     auto* statusRow = new QHBoxLayout;

@@ -45,6 +45,6 @@ void TitleBlock::showProject()
     const ProjectInfo info = m_model.info();
     m_name->setText(info.name);
     m_name->setToolTip(info.name);
-    m_tagline->setText(info.tagline);
-    m_licence->setText(info.licenseName + QStringLiteral(" \u00B7 ") + info.copyright);
+    m_tagline->setText(ProjectInfo::shown(info.tagline));
+    m_licence->setText(ProjectInfo::shown(info.licenseName) + QStringLiteral(" \u00B7 ") + info.copyright);
 }

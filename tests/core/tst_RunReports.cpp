@@ -95,7 +95,7 @@ void TestRunReports::reportsForGoneReportsDoNothing()
     auto* gone = new Run;
     const ProgressCallback progress = gone->reports.progress();
     const LineCallback lines = gone->reports.lines();
-    const StatusCallback status = gone->reports.status("Step 2 of 3 · ");
+    const StatusCallback status = gone->reports.status("Step 2 of 3 · %1");
     const LineCallback retry = gone->reports.retryNotice();
     fromWorkerThread([&] {
         progress(1, 2, 3);
@@ -120,7 +120,7 @@ void TestRunReports::statusTextsShowAsDownloadingStep()
     Run run;
     run.reports.progress()(5, 10, 1);
     const QString before = run.view.detail();
-    run.reports.status("Step 2 of 3 · ")("Unpacking the engine");
+    run.reports.status("Step 2 of 3 · %1")("Unpacking the engine");
     QCOMPARE(run.view.stepText(), "Step 2 of 3 · Unpacking the engine");
     QCOMPARE(run.view.state(), AppState::downloading("Step 2 of 3 · Unpacking the engine"));
     QCOMPARE(run.view.progress(), std::nullopt);

@@ -5,11 +5,13 @@
 #include "TestMain.h"
 #include "base/LauncherFolder.h"
 #include "core/AppModel.h"
+#include "processes/RunTimings.h"
 #include "ui/HeroView.h"
 #include "ui/MainWindow.h"
 #include "ui/PlayArea.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -94,7 +96,53 @@ QScrollArea* scroller(const MainWindow& window)
     return window.findChild<QScrollArea*>();
 }
 
+// The states whose texts the resting window does not show, each with the longest texts it has.
+enum class Scene { problem, download, import, start, play, failure };
+
+// Lays out what `scene` needs before the window is made.
+void layOut(Scene scene)
+{
+    TestFiles::clearLauncherFolder();
+    if (scene == Scene::import) {
+        GameServer::installOnDisk("import stay\n");
+        QFile::remove(LauncherFolder::importMarker(GameServer::release));
+    } else if (scene == Scene::start || scene == Scene::play) {
+        GameServer::installOnDisk("play stay\n");
+    } else if (scene == Scene::failure) {
+        GameServer::installOnDisk("play print err ERROR: Vulkan device lost\nplay exit 1\n");
+    }
+}
+
+// Presses Play and waits until the window shows what `scene` is about.
+bool reach(OpenWindow& open, Scene scene)
+{
+    if (scene == Scene::download)
+        serveSlowGame(open.server);
+    open.model->play();
+    const AppModel& model = *open.model;
+    const auto shown = [&model, scene] {
+        switch (scene) {
+        case Scene::problem:
+            return model.state().is(AppState::Kind::needs);
+        case Scene::download:
+            return model.state().is(AppState::Kind::downloading) && !model.detail().isEmpty();
+        case Scene::import:
+            return model.state().is(AppState::Kind::settingUp);
+        case Scene::start:
+            return model.state().is(AppState::Kind::starting);
+        case Scene::play:
+            return model.state().is(AppState::Kind::playing);
+        case Scene::failure:
+            return model.failure().has_value() && !model.busy();
+        }
+        return false;
+    };
+    return QTest::qWaitFor(shown, 10000);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Scene)
 
 class TestMainWindow : public QObject
 {
@@ -107,6 +155,8 @@ private slots:
     void theIconFollowsTheFirstFrame();
     void contentFitsTheWindow_data();
     void contentFitsTheWindow();
+    void everyStateFitsTheNarrowestWindow_data();
+    void everyStateFitsTheNarrowestWindow();
     void scrollsOnlyWhenTheContentIsHigher();
     void iconsAreSizedInLogicalPixels();
     void playHasTheFocusAndSpacePlays();
@@ -200,6 +250,40 @@ void TestMainWindow::contentFitsTheWindow()
     const int right = viewport->width() - left - banner->width();
     QCOMPARE(banner->width(), qMin(viewport->width() - 2 * 24, 640));
     QVERIFY2(qAbs(left - right) <= 1, qPrintable(QString("%1 left, %2 right").arg(left).arg(right)));
+}
+
+void TestMainWindow::everyStateFitsTheNarrowestWindow_data()
+{
+    QTest::addColumn<Scene>("scene");
+    QTest::newRow("a problem") << Scene::problem;
+    QTest::newRow("downloading") << Scene::download;
+    QTest::newRow("first-time setup") << Scene::import;
+    QTest::newRow("starting") << Scene::start;
+    QTest::newRow("playing") << Scene::play;
+    QTest::newRow("failure report") << Scene::failure;
+}
+
+// Each state's texts, step, detail, error sentence and failure report included, can be read whole in the narrowest
+// window with text at 150 %, in every language (see tests/CMakeLists.txt).
+void TestMainWindow::everyStateFitsTheNarrowestWindow()
+{
+    QFETCH(Scene, scene);
+    // The game counts as open sooner than for a player, so that the test does not wait ten seconds.
+    RunTimings::setCurrent({ .stayedOpenAfter = std::chrono::milliseconds(300) });
+    layOut(scene);
+    LayoutProbe::setTextScale(1.5);
+    OpenWindow open;
+    open.window->resize(MainWindow::minimumContentSize);
+    QVERIFY(QTest::qWaitForWindowExposed(open.window.get()));
+    const bool reached = reach(open, scene);
+    RunTimings::setCurrent({});
+    QVERIFY2(reached, qPrintable(open.model->log().lines().join('\n')));
+    QCoreApplication::processEvents();
+
+    const QStringList outside = LayoutProbe::outsideWidth(*scroller(*open.window)->viewport());
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join('\n')));
+    const QStringList clipped = LayoutProbe::clippedTexts(*open.window);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
 }
 
 void TestMainWindow::scrollsOnlyWhenTheContentIsHigher()

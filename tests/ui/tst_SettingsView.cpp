@@ -42,9 +42,10 @@ public:
     QList<bool> sheetOpenDuringAlert;
 };
 
+// In the language the test runs in, so that the layout test reads the sheet in each.
 QString removeText(qint64 bytes)
 {
-    return "Remove everything (frees " + ByteCount::format(bytes) + ")";
+    return QCoreApplication::translate("SettingsView", "Remove everything (frees %1)").arg(ByteCount::format(bytes));
 }
 
 QString engineFolder()
@@ -69,11 +70,7 @@ template<class Control = QWidget> Control* control(SettingsView& sheet, const QS
 
 QPushButton* removeButton(SettingsView& sheet)
 {
-    for (QPushButton* candidate : sheet.findChildren<QPushButton*>()) {
-        if (candidate->text().startsWith("Remove everything"))
-            return candidate;
-    }
-    return nullptr;
+    return sheet.findChild<QPushButton*>("removeButton");
 }
 
 QList<QPushButton*> maintenanceButtons(SettingsView& sheet)
