@@ -14,7 +14,5 @@ struct InstalledPart
     // An add-on's path as the game declares it; empty for the others.
     QString addonPath;
 
-    bool ofTheGame() const { return kind != Kind::engine; }
-
     friend bool operator==(const InstalledPart&, const InstalledPart&) = default;
 };

@@ -186,6 +186,7 @@ void TestAppModelRepair::playInstallsTheDamagedPartAgain()
     damage();
     const Requests before = requests();
     QVERIFY(QFile::remove(project() + "/standin-import-args.txt"));
+    TestFiles::write(model.savesFolder() + "/save.dat", "saved");
 
     QVERIFY(PlayRun::untilTheGameStarts(model));
     QCOMPARE(PlayRun::launcherLines(model).filter("were damaged").join('\n'), line);
@@ -199,6 +200,7 @@ void TestAppModelRepair::playInstallsTheDamagedPartAgain()
         if (!file.key().startsWith("standin-") && !file.key().startsWith(".godot/") && !file.key().endsWith(".import"))
             QCOMPARE(TestFiles::contentOf(project() + '/' + file.key()), *file);
     QCOMPARE(TestFiles::contentOf(engineProgram()), engine);
+    QCOMPARE(TestFiles::contentOf(model.savesFolder() + "/save.dat"), "saved");
     QCOMPARE(model.state(), AppState::ready());
 }
 
