@@ -248,6 +248,23 @@ Lizenz: %3</translation>
     </message>
 </context>
 <context>
+    <name>FileCheck</name>
+    <message numerus="yes">
+        <source>All %n installed files are intact.</source>
+        <translation>
+            <numerusform>Die %n installierte Datei ist intakt.</numerusform>
+            <numerusform>Alle %n installierten Dateien sind intakt.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n installed files are damaged.</source>
+        <translation>
+            <numerusform>%1 von %n installierten Datei ist beschädigt.</numerusform>
+            <numerusform>%1 von %n installierten Dateien sind beschädigt.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>FileDownloader</name>
     <message numerus="yes">
         <source>Connection closed after %1 of %2 byte(s).</source>
@@ -677,6 +694,22 @@ Lizenz: %3</translation>
         <source>Compatibility (OpenGL)</source>
         <translation>Kompatibilität (OpenGL)</translation>
     </message>
+    <message>
+        <source>Check the installed files</source>
+        <translation>Installierte Dateien prüfen</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Repair</source>
+        <translation>Reparieren</translation>
+    </message>
 </context>
 <context>
     <name>SetupPipeline</name>
@@ -735,6 +768,18 @@ Lizenz: %3</translation>
     <message>
         <source>Cancelled</source>
         <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Some installed files are damaged or missing, and repairing them needs the internet connection.</source>
+        <translation>Einige installierte Dateien sind beschädigt oder fehlen; zum Reparieren wird eine Internetverbindung benötigt.</translation>
+    </message>
+    <message>
+        <source>Some files of the game were damaged or missing; installing it again</source>
+        <translation>Einige Dateien des Spiels waren beschädigt oder fehlten; es wird neu installiert</translation>
+    </message>
+    <message>
+        <source>Some files of the engine were damaged or missing; installing it again</source>
+        <translation>Einige Dateien der Engine waren beschädigt oder fehlten; sie wird neu installiert</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,23 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>FileCheck</name>
+    <message numerus="yes">
+        <source>All %n installed files are intact.</source>
+        <translation>
+            <numerusform>The %n installed file is intact.</numerusform>
+            <numerusform>All %n installed files are intact.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n installed files are damaged.</source>
+        <translation>
+            <numerusform>%1 of %n installed file is damaged.</numerusform>
+            <numerusform>%1 of %n installed files are damaged.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>FileDownloader</name>
     <message numerus="yes">
         <source>Connection closed after %1 of %2 byte(s).</source>

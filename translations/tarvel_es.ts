@@ -248,6 +248,23 @@ Licencia: %3</translation>
     </message>
 </context>
 <context>
+    <name>FileCheck</name>
+    <message numerus="yes">
+        <source>All %n installed files are intact.</source>
+        <translation>
+            <numerusform>El %n archivo instalado está intacto.</numerusform>
+            <numerusform>Los %n archivos instalados están intactos.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n installed files are damaged.</source>
+        <translation>
+            <numerusform>%1 de %n archivo instalado está dañado.</numerusform>
+            <numerusform>%1 de %n archivos instalados están dañados.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>FileDownloader</name>
     <message numerus="yes">
         <source>Connection closed after %1 of %2 byte(s).</source>
@@ -677,6 +694,22 @@ Licencia: %3</translation>
         <source>Compatibility (OpenGL)</source>
         <translation>Compatibilidad (OpenGL)</translation>
     </message>
+    <message>
+        <source>Check the installed files</source>
+        <translation>Comprobar los archivos instalados</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progreso</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Repair</source>
+        <translation>Reparar</translation>
+    </message>
 </context>
 <context>
     <name>SetupPipeline</name>
@@ -735,6 +768,18 @@ Licencia: %3</translation>
     <message>
         <source>Cancelled</source>
         <translation>Cancelado</translation>
+    </message>
+    <message>
+        <source>Some installed files are damaged or missing, and repairing them needs the internet connection.</source>
+        <translation>Algunos archivos instalados están dañados o faltan, y repararlos requiere conexión a Internet.</translation>
+    </message>
+    <message>
+        <source>Some files of the game were damaged or missing; installing it again</source>
+        <translation>Algunos archivos del juego estaban dañados o faltaban; se vuelve a instalar</translation>
+    </message>
+    <message>
+        <source>Some files of the engine were damaged or missing; installing it again</source>
+        <translation>Algunos archivos del motor estaban dañados o faltaban; se vuelve a instalar</translation>
     </message>
 </context>
 <context>

@@ -248,6 +248,23 @@ Licence&#xa0;: %3</translation>
     </message>
 </context>
 <context>
+    <name>FileCheck</name>
+    <message numerus="yes">
+        <source>All %n installed files are intact.</source>
+        <translation>
+            <numerusform>Le fichier installé est intact (%n).</numerusform>
+            <numerusform>Les %n fichiers installés sont intacts.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n installed files are damaged.</source>
+        <translation>
+            <numerusform>%1 fichier installé sur %n est endommagé.</numerusform>
+            <numerusform>%1 des %n fichiers installés sont endommagés.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>FileDownloader</name>
     <message numerus="yes">
         <source>Connection closed after %1 of %2 byte(s).</source>
@@ -677,6 +694,22 @@ Licence&#xa0;: %3</translation>
         <source>Compatibility (OpenGL)</source>
         <translation>Compatibilité (OpenGL)</translation>
     </message>
+    <message>
+        <source>Check the installed files</source>
+        <translation>Vérifier les fichiers installés</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progression</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Repair</source>
+        <translation>Réparer</translation>
+    </message>
 </context>
 <context>
     <name>SetupPipeline</name>
@@ -735,6 +768,18 @@ Licence&#xa0;: %3</translation>
     <message>
         <source>Cancelled</source>
         <translation>Annulé</translation>
+    </message>
+    <message>
+        <source>Some installed files are damaged or missing, and repairing them needs the internet connection.</source>
+        <translation>Certains fichiers installés sont endommagés ou manquants, et leur réparation nécessite une connexion Internet.</translation>
+    </message>
+    <message>
+        <source>Some files of the game were damaged or missing; installing it again</source>
+        <translation>Certains fichiers du jeu étaient endommagés ou manquants&#xa0;; nouvelle installation du jeu</translation>
+    </message>
+    <message>
+        <source>Some files of the engine were damaged or missing; installing it again</source>
+        <translation>Certains fichiers du moteur étaient endommagés ou manquants&#xa0;; nouvelle installation du moteur</translation>
     </message>
 </context>
 <context>

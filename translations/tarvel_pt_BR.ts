@@ -248,6 +248,23 @@ Licença: %3</translation>
     </message>
 </context>
 <context>
+    <name>FileCheck</name>
+    <message numerus="yes">
+        <source>All %n installed files are intact.</source>
+        <translation>
+            <numerusform>O %n arquivo instalado está intacto.</numerusform>
+            <numerusform>Todos os %n arquivos instalados estão intactos.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n installed files are damaged.</source>
+        <translation>
+            <numerusform>%1 de %n arquivo instalado está danificado.</numerusform>
+            <numerusform>%1 de %n arquivos instalados estão danificados.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>FileDownloader</name>
     <message numerus="yes">
         <source>Connection closed after %1 of %2 byte(s).</source>
@@ -677,6 +694,22 @@ Licença: %3</translation>
         <source>Compatibility (OpenGL)</source>
         <translation>Compatibilidade (OpenGL)</translation>
     </message>
+    <message>
+        <source>Check the installed files</source>
+        <translation>Verificar os arquivos instalados</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progresso</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Repair</source>
+        <translation>Reparar</translation>
+    </message>
 </context>
 <context>
     <name>SetupPipeline</name>
@@ -735,6 +768,18 @@ Licença: %3</translation>
     <message>
         <source>Cancelled</source>
         <translation>Cancelado</translation>
+    </message>
+    <message>
+        <source>Some installed files are damaged or missing, and repairing them needs the internet connection.</source>
+        <translation>Alguns arquivos instalados estão danificados ou faltando, e repará-los exige conexão com a internet.</translation>
+    </message>
+    <message>
+        <source>Some files of the game were damaged or missing; installing it again</source>
+        <translation>Alguns arquivos do jogo estavam danificados ou faltando; instalando novamente</translation>
+    </message>
+    <message>
+        <source>Some files of the engine were damaged or missing; installing it again</source>
+        <translation>Alguns arquivos do motor estavam danificados ou faltando; instalando novamente</translation>
     </message>
 </context>
 <context>

@@ -248,6 +248,21 @@ Licence: %3</source>
     </message>
 </context>
 <context>
+    <name>FileCheck</name>
+    <message numerus="yes">
+        <source>All %n installed files are intact.</source>
+        <translation>
+            <numerusform>全部 %n 个已安装文件均完好。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n installed files are damaged.</source>
+        <translation>
+            <numerusform>%n 个已安装文件中有 %1 个已损坏。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>FileDownloader</name>
     <message numerus="yes">
         <source>Connection closed after %1 of %2 byte(s).</source>
@@ -674,6 +689,22 @@ Licence: %3</source>
         <source>Compatibility (OpenGL)</source>
         <translation>兼容模式 (OpenGL)</translation>
     </message>
+    <message>
+        <source>Check the installed files</source>
+        <translation>检查已安装的文件</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>进度</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Repair</source>
+        <translation>修复</translation>
+    </message>
 </context>
 <context>
     <name>SetupPipeline</name>
@@ -732,6 +763,18 @@ Licence: %3</source>
     <message>
         <source>Cancelled</source>
         <translation>已取消</translation>
+    </message>
+    <message>
+        <source>Some installed files are damaged or missing, and repairing them needs the internet connection.</source>
+        <translation>部分已安装的文件已损坏或缺失，修复需要连接互联网。</translation>
+    </message>
+    <message>
+        <source>Some files of the game were damaged or missing; installing it again</source>
+        <translation>游戏的部分文件已损坏或缺失，正在重新安装</translation>
+    </message>
+    <message>
+        <source>Some files of the engine were damaged or missing; installing it again</source>
+        <translation>引擎的部分文件已损坏或缺失，正在重新安装</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,8 @@
 
 #include "base/Paths.h"
 
+#include <QDir>
+
 namespace LauncherFolder {
 
 QString root()
@@ -42,6 +44,26 @@ QString importMarker(const QString& buildName)
 QString importMarkerPattern()
 {
     return QStringLiteral("imported-*");
+}
+
+QString manifests()
+{
+    return root() + QStringLiteral("/Manifests");
+}
+
+QString manifestsWithin(const QString& installed)
+{
+    const QString top = root() + u'/';
+    const QString folder = QDir::cleanPath(installed);
+    if (!folder.startsWith(top) || folder.size() == top.size())
+        return {};
+    return manifests() + u'/' + folder.sliced(top.size());
+}
+
+QString manifestOf(const QString& installed)
+{
+    const QString within = manifestsWithin(installed);
+    return within.isEmpty() ? QString() : within + QStringLiteral(".txt");
 }
 
 } // namespace LauncherFolder

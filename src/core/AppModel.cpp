@@ -3,6 +3,7 @@
 #include "base/LauncherFolder.h"
 #include "core/Desktop.h"
 #include "core/DiskState.h"
+#include "core/InstallChecker.h"
 #include "core/ProjectCache.h"
 #include "core/SavesFolder.h"
 
@@ -97,8 +98,37 @@ void AppModel::setUpAgainWithout(const QStringList& folders)
 
 void AppModel::removeEverything()
 {
-    if (!busy())
-        m_maintenance.removeEverything();
+    if (busy())
+        return;
+    if (m_maintenance.removeEverything())
+        m_fileCheck.forget();
+}
+
+bool AppModel::canCheckFiles() const
+{
+    return !busy() && InstallChecker::anyManifest(InstallChecker::partsInUse(m_view.info()));
+}
+
+void AppModel::checkFiles()
+{
+    if (busy())
+        return;
+    const QList<InstalledPart> parts = InstallChecker::partsInUse(m_view.info());
+    if (!InstallChecker::anyManifest(parts))
+        return;
+    m_job.start([this, parts](CancelToken cancel) { return m_fileCheck.run(parts, std::move(cancel)); });
+}
+
+void AppModel::cancelFileCheck()
+{
+    if (m_fileCheck.running())
+        m_job.cancel();
+}
+
+void AppModel::repairFiles()
+{
+    if (!busy() && m_fileCheck.outcome() && !m_fileCheck.outcome()->damaged.isEmpty())
+        startJob(false, GraphicsChoice::Start::asChosen, m_fileCheck.outcome()->damaged);
 }
 
 void AppModel::openRepositoryPage()
@@ -110,6 +140,11 @@ void AppModel::openRepositoryPage()
 
 bool AppModel::confirmQuit()
 {
+    if (m_fileCheck.running()) {
+        // A check loses nothing when it ends early.
+        cancel();
+        return true;
+    }
     if (!busy())
         return true;
     const bool playing = gameRunning();
@@ -123,17 +158,22 @@ bool AppModel::confirmQuit()
     return true;
 }
 
-void AppModel::startJob(bool launch, GraphicsChoice::Start graphics)
+void AppModel::startJob(bool launch, GraphicsChoice::Start graphics, QList<InstalledPart> repairs)
 {
     m_view.setFailure(std::nullopt);
-    m_job.start([this, launch, graphics](CancelToken cancel) { return runJob(launch, graphics, std::move(cancel)); });
+    // What a check found no longer holds once the setup has installed anything again.
+    m_fileCheck.forget();
+    m_job.start([this, launch, graphics, repairs](CancelToken cancel) {
+        return runJob(launch, graphics, repairs, std::move(cancel));
+    });
 }
 
-QCoro::Task<> AppModel::runJob(bool launch, GraphicsChoice::Start graphics, CancelToken cancel)
+QCoro::Task<> AppModel::runJob(bool launch, GraphicsChoice::Start graphics, QList<InstalledPart> repairs,
+                               CancelToken cancel)
 {
     const QPointer<AppModel> self(this);
     try {
-        const ReadyGame game = co_await m_pipeline.setUp(cancel);
+        const ReadyGame game = co_await m_pipeline.setUp(cancel, repairs);
         if (launch)
             co_await m_session.play(game, m_settings.playArguments(game.project), graphics, cancel);
         else

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/FailureReport.h"
+#include "core/FileCheck.h"
 #include "core/GameSession.h"
 #include "core/GraphicsChoice.h"
 #include "core/LauncherSettings.h"
@@ -87,6 +88,17 @@ public:
     void removeEverything();
     void revealInFinder() { m_maintenance.revealLauncherFolder(); }
     void showSaves() { m_maintenance.showSaves(savesFolder()); }
+    // The check of every installed file that the settings sheet shows: whether it runs, how far it got, what it found.
+    const FileCheck& fileCheck() const { return m_fileCheck; }
+    // Whether an installed part that Play uses has a manifest to compare its files with.
+    bool canCheckFiles() const;
+    // Compares every listed file's content with its manifest, as the job; nothing while busy or with nothing to
+    // compare. Play and the maintenance actions wait for its end, as for any job.
+    void checkFiles();
+    // Ends the check, if that is what runs.
+    void cancelFileCheck();
+    // Installs the parts the last check found damaged again, without starting the game; nothing while busy.
+    void repairFiles();
     // The game's repository page in the web browser, always over https.
     void openRepositoryPage();
     // Whether the application may quit now; asks first while a job runs, and then cancels it.
@@ -107,8 +119,9 @@ signals:
 private:
     void forwardSignals();
     void setUpAgainWithout(const QStringList& folders);
-    void startJob(bool launch, GraphicsChoice::Start graphics = GraphicsChoice::Start::asChosen);
-    QCoro::Task<> runJob(bool launch, GraphicsChoice::Start graphics, CancelToken cancel);
+    void startJob(bool launch, GraphicsChoice::Start graphics = GraphicsChoice::Start::asChosen,
+                  QList<InstalledPart> repairs = {});
+    QCoro::Task<> runJob(bool launch, GraphicsChoice::Start graphics, QList<InstalledPart> repairs, CancelToken cancel);
 
     Desktop& m_desktop;
     ViewState m_view;
@@ -119,5 +132,6 @@ private:
     SetupPipeline m_pipeline;
     GameSession m_session;
     Maintenance m_maintenance;
+    FileCheck m_fileCheck;
     SetupJob m_job;
 };

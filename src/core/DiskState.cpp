@@ -47,7 +47,8 @@ void clearMarkers()
 void removeEmptyFolders()
 {
     // rmdir removes only what is empty.
-    for (const QString& folder : { LauncherFolder::downloads(), LauncherFolder::engines(), LauncherFolder::game() })
+    for (const QString& folder : { LauncherFolder::downloads(), LauncherFolder::engines(), LauncherFolder::game(),
+                                   LauncherFolder::manifests() })
         QDir().rmdir(folder);
     QDir().rmdir(LauncherFolder::root());
 }

@@ -7,6 +7,7 @@
 #include "core/DiskState.h"
 #include "core/ViewState.h"
 #include "downloads/FileSystem.h"
+#include "downloads/InstallManifest.h"
 #include "processes/LogStore.h"
 
 #include <QCoreApplication>
@@ -51,12 +52,15 @@ void Maintenance::copyLog()
 
 void Maintenance::forget(const QStringList& folders)
 {
-    for (const QString& folder : folders)
+    for (const QString& folder : folders) {
+        // The manifests go first, so that none outlives its folder.
+        InstallManifest::remove(folder);
         FileSystem::removeTree(folder);
+    }
     DiskState::clearMarkers();
 }
 
-void Maintenance::removeEverything()
+bool Maintenance::removeEverything()
 {
     // What the alert counts is what goes: the data wherever it is, then the launcher folder or the link to it.
     const QString data = launcherData();
@@ -71,13 +75,16 @@ void Maintenance::removeEverything()
                                   QCoreApplication::translate("Maintenance", "Cancel") },
                                 true });
     if (answer != 0)
-        return;
+        return false;
+    // The manifests go first, so that none outlives its folder.
+    FileSystem::removeTree(LauncherFolder::manifests());
     FileSystem::removeContents(data);
     FileSystem::removeTree(LauncherFolder::root());
     m_view.setInfo(ProjectInfo::placeholder());
     m_view.setFailure(std::nullopt);
     m_log.setLines({});
     DiskState::refresh(m_view);
+    return true;
 }
 
 void Maintenance::revealLauncherFolder()

@@ -18,8 +18,8 @@ public:
     void copyLog();
     // Removes `folders` of the launcher folder and the import markers made with what they held.
     void forget(const QStringList& folders);
-    // Asks, then deletes the launcher's data.
-    void removeEverything();
+    // Asks, then deletes the launcher's data; whether it did.
+    bool removeEverything();
     void revealLauncherFolder();
     void showSaves(const QString& savesFolder);
 

@@ -6,14 +6,18 @@
 #include "base/PlatformError.h"
 #include "base/SetupError.h"
 #include "core/DiskState.h"
+#include "core/InstallChecker.h"
 #include "core/ProjectCache.h"
 #include "core/RunReports.h"
 #include "core/ViewState.h"
 #include "downloads/AddonPath.h"
 #include "downloads/FileSystem.h"
+#include "downloads/NetworkFailure.h"
+#include "downloads/TransferError.h"
 #include "engine/EngineChoice.h"
 #include "project/ProjectInspector.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -38,6 +42,50 @@ bool addonMissing(const ProjectInfo& info)
             return true;
     }
     return false;
+}
+
+// Those of `parts` that a file of a wrong size or a missing one damages, or that are to be repaired anyway.
+QList<InstalledPart> damagedAmong(const QList<InstalledPart>& parts, const QList<InstalledPart>& repairs)
+{
+    QList<InstalledPart> damaged = InstallChecker::bySize(parts).damaged;
+    for (const InstalledPart& part : parts) {
+        if (repairs.contains(part) && !damaged.contains(part))
+            damaged.append(part);
+    }
+    return damaged;
+}
+
+bool includesTheGameItself(const QList<InstalledPart>& parts)
+{
+    return std::any_of(parts.cbegin(), parts.cend(),
+                       [](const InstalledPart& part) { return part.kind == InstalledPart::Kind::game; });
+}
+
+QStringList addonPathsOf(const QList<InstalledPart>& parts)
+{
+    QStringList paths;
+    for (const InstalledPart& part : parts) {
+        if (part.kind == InstalledPart::Kind::addon)
+            paths.append(part.addonPath);
+    }
+    return paths;
+}
+
+// A repair that cannot reach the host leaves the damaged files as they are, and the game cannot be played with them.
+// The log keeps what Qt said.
+std::exception_ptr asRepairFailure(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const TransferError& failure) {
+        if (NetworkFailure::cannotReach(failure.code)) {
+            const QString sentence = QCoreApplication::translate(
+                "SetupPipeline",
+                "Some installed files are damaged or missing, and repairing them needs the internet connection.");
+            return std::make_exception_ptr(TransferError(sentence, failure.code, failure.technical));
+        }
+    } catch (...) { }
+    return error;
 }
 
 bool isCancellation(const std::exception_ptr& error)
@@ -93,33 +141,67 @@ SetupPipeline::SetupPipeline(ViewState& view, RunReports& reports, CodeHost code
     m_engines.setOnRetry(m_reports.retryNotice());
 }
 
-QCoro::Task<ReadyGame> SetupPipeline::setUp(CancelToken cancel)
+QCoro::Task<ReadyGame> SetupPipeline::setUp(CancelToken cancel, QList<InstalledPart> repairs)
 {
     cancel.throwIfCancelled();
-    const QString project = co_await gameStep(cancel);
+    const QString project = co_await gameStep(repairs, cancel);
     cancel.throwIfCancelled();
     const EngineSpec spec = EngineChoice::spec(m_view.info());
-    const QString engine = co_await engineStep(spec, cancel);
+    const QString engine = co_await engineStep(spec, repairs, cancel);
     cancel.throwIfCancelled();
     co_await importStep(spec, engine, project, cancel);
     co_return ReadyGame { engine, project };
 }
 
-QCoro::Task<QString> SetupPipeline::gameStep(CancelToken cancel)
+QCoro::Task<QString> SetupPipeline::gameStep(QList<InstalledPart> repairs, CancelToken cancel)
 {
-    if (const std::optional<QString> found = DiskState::project()) {
+    const std::optional<QString> found = DiskState::project();
+    if (found)
         ProjectCache::adoptIfNothingCached(m_view, *found);
-        const ProjectInfo onDisk = ProjectInspector::inspect(*found);
-        if (addonMissing(onDisk))
-            co_await mendAddons(*found, onDisk, cancel);
-        co_return *found;
-    }
+    const ProjectInfo onDisk = found ? ProjectInspector::inspect(*found) : ProjectInfo();
+    // A game whose own description is gone from its folder has a manifest that says so, too.
+    const QList<InstalledPart> damaged = damagedAmong(InstallChecker::gameParts(onDisk), repairs);
+    if (!damaged.isEmpty())
+        co_return co_await repairGame(found.value_or(QString()), onDisk, damaged, cancel);
+    if (!found)
+        co_return co_await downloadGame(cancel);
+    if (addonMissing(onDisk))
+        co_await mendAddons(*found, onDisk, cancel);
+    co_return *found;
+}
+
+QCoro::Task<QString> SetupPipeline::downloadGame(CancelToken cancel)
+{
     const QString text = tr("Step 1 of 3 · Downloading the game");
     m_view.setState(AppState::downloading(text));
     m_view.setStepText(text);
     m_reports.tell(tr("Downloading the game from %1 (branch main)").arg(m_codeHost.repositoryPage().toString()));
     const QString project = co_await m_repo.installGame(m_reports.progress(), cancel);
     co_await addonStep(project, ProjectInspector::inspect(project), cancel);
+    co_return project;
+}
+
+// The game is downloaded whole again when a file of its own is damaged, otherwise only the damaged add-ons; either
+// replaces what is on disk only once the new files are unpacked, so a repair that fails leaves the game as it was.
+QCoro::Task<QString> SetupPipeline::repairGame(QString project, ProjectInfo onDisk, QList<InstalledPart> damaged,
+                                               CancelToken cancel)
+{
+    m_reports.tell(tr("Some files of the game were damaged or missing; installing it again"));
+    std::exception_ptr failure;
+    try {
+        if (includesTheGameItself(damaged)) {
+            // The import's results go with the game's folder.
+            DiskState::clearMarkers();
+            project = co_await downloadGame(cancel);
+        } else {
+            m_view.setState(AppState::downloading(tr(addonStepText)));
+            co_await addonStep(project, onDisk, cancel, addonPathsOf(damaged));
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(asRepairFailure(failure));
     co_return project;
 }
 
@@ -141,11 +223,11 @@ QCoro::Task<> SetupPipeline::mendAddons(QString project, ProjectInfo onDisk, Can
     m_reports.tell(tr("Problem: %1").arg(descriptionOf(failure)));
 }
 
-QCoro::Task<> SetupPipeline::addonStep(QString project, ProjectInfo info, CancelToken cancel)
+QCoro::Task<> SetupPipeline::addonStep(QString project, ProjectInfo info, CancelToken cancel, QStringList refetch)
 {
     if (!info.submodules.isEmpty()) {
         m_view.setStepText(tr(addonStepText));
-        co_await m_repo.fetchSubmodules(info, m_reports.progress(), m_reports.lines(), cancel);
+        co_await m_repo.fetchSubmodules(info, m_reports.progress(), m_reports.lines(), cancel, refetch);
         cancel.throwIfCancelled();
         // Seen again with the add-ons on disk.
         info = ProjectInspector::inspect(project);
@@ -154,10 +236,30 @@ QCoro::Task<> SetupPipeline::addonStep(QString project, ProjectInfo info, Cancel
     m_reports.tell(gameReadyLine(info));
 }
 
-QCoro::Task<QString> SetupPipeline::engineStep(EngineSpec spec, CancelToken cancel)
+QCoro::Task<QString> SetupPipeline::engineStep(EngineSpec spec, QList<InstalledPart> repairs, CancelToken cancel)
 {
+    if (!damagedAmong({ InstallChecker::enginePart(spec) }, repairs).isEmpty())
+        co_return co_await repairEngine(spec, cancel);
     if (const std::optional<QString> installed = EngineChoice::binary(spec))
         co_return *installed;
+    co_return co_await installEngine(spec, cancel);
+}
+
+// The build in place stays until the new one is verified and unpacked.
+QCoro::Task<QString> SetupPipeline::repairEngine(EngineSpec spec, CancelToken cancel)
+{
+    m_reports.tell(tr("Some files of the engine were damaged or missing; installing it again"));
+    std::exception_ptr failure;
+    try {
+        co_return co_await installEngine(spec, cancel);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    std::rethrow_exception(asRepairFailure(failure));
+}
+
+QCoro::Task<QString> SetupPipeline::installEngine(EngineSpec spec, CancelToken cancel)
+{
     const QString step = tr("Step 2 of 3 · %1");
     const QString text = step.arg(EngineInstaller::tr("Downloading Godot %1").arg(spec.version()));
     m_view.beginStep(AppState::downloading(text), text);

@@ -90,6 +90,12 @@ TransferError NetworkFailure::of(Error error, const QString& qtDescription, cons
     return TransferError(qtDescription, error);
 }
 
+bool NetworkFailure::cannotReach(Error error)
+{
+    return isUnreachable(error) || error == Error::ProxyConnectionRefusedError || error == Error::ProxyNotFoundError
+        || error == Error::ProxyTimeoutError;
+}
+
 QNetworkProxy NetworkFailure::proxyFor(const QUrl& address)
 {
     const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(address));

@@ -15,6 +15,10 @@ namespace NetworkFailure {
 TransferError of(QNetworkReply::NetworkError error, const QString& qtDescription, const QString& host,
                  const QNetworkProxy& proxy);
 
+// Whether a transfer that failed with `error` (as `of` gives it) never reached the host or the proxy before it: the
+// machine is offline, or the way to the host is blocked.
+bool cannotReach(QNetworkReply::NetworkError error);
+
 // The proxy the desktop's settings choose for `address`; of type NoProxy when it is reached directly.
 QNetworkProxy proxyFor(const QUrl& address);
 

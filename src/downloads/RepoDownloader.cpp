@@ -4,6 +4,7 @@
 #include "base/SetupError.h"
 #include "downloads/AddonPath.h"
 #include "downloads/DownloadTarget.h"
+#include "downloads/InstallManifest.h"
 #include "downloads/StagingFolder.h"
 #include "downloads/Tools.h"
 #include "project/ProjectInspector.h"
@@ -22,6 +23,14 @@ SetupError unsupportedAddon(const Submodule& submodule)
     return SetupError(RepoDownloader::tr("The game needs the add-on \"%1\" from %2, which this app can only fetch "
                                          "from GitHub.")
                           .arg(submodule.path, submodule.url));
+}
+
+// The engine writes a resource's import settings (".import") and its cache (".godot") afresh when it imports the
+// project, so the manifests of the game and its add-ons leave them out: a check would find them changed after every
+// import and install the game again before each Play.
+bool keptAsUnpacked(const QString& path)
+{
+    return !path.endsWith(QLatin1String(".import")) && !path.split(u'/').contains(QLatin1String(".godot"));
 }
 
 } // namespace
@@ -48,7 +57,7 @@ QCoro::Task<QString> RepoDownloader::installGame(ProgressCallback progress, Canc
     co_await Tools::unzip(archive.path(), staging.path());
     // Unpacked but not yet in place: the game on disk stays as it was.
     cancel.throwIfCancelled();
-    staging.commit();
+    InstallManifest::commit(staging, archive.path(), {}, keptAsUnpacked);
     const std::optional<QString> project = ProjectInspector::findProject(game);
     if (!project)
         throw SetupError(tr("The downloaded game has no project.godot file, so it can't be started."));
@@ -56,7 +65,7 @@ QCoro::Task<QString> RepoDownloader::installGame(ProgressCallback progress, Canc
 }
 
 QCoro::Task<> RepoDownloader::fetchSubmodules(ProjectInfo info, ProgressCallback progress, LineCallback log,
-                                              CancelToken cancel)
+                                              CancelToken cancel, QStringList refetch)
 {
     for (const Submodule& submodule : info.submodules) {
         cancel.throwIfCancelled();
@@ -64,7 +73,7 @@ QCoro::Task<> RepoDownloader::fetchSubmodules(ProjectInfo info, ProgressCallback
         if (!target)
             throw SetupError(tr("The add-on path \"%1\" points outside the game's folder, so it was not fetched.")
                                  .arg(submodule.path));
-        if (!holdsEntries(*target))
+        if (!holdsEntries(*target) || refetch.contains(submodule.path))
             co_await fetchSubmodule(submodule, *target, progress, log, cancel);
     }
 }
@@ -97,5 +106,5 @@ QCoro::Task<> RepoDownloader::fetchSubmodule(Submodule submodule, QString target
               .entryList(QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
     if (folders.isEmpty())
         throw SetupError(tr("The add-on %1 was empty.").arg(submodule.path));
-    staging.commit(staging.path() + '/' + folders.first());
+    InstallManifest::commit(staging, archive.path(), folders.first(), keptAsUnpacked);
 }

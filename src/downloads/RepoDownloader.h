@@ -21,9 +21,11 @@ public:
     // download's errors, or Cancelled once `cancel` is tripped (at once during a transfer, otherwise at the next
     // step).
     QCoro::Task<QString> installGame(ProgressCallback progress, CancelToken cancel);
-    // Fetches each declared add-on whose folder is missing or empty; those already in place stay when a later one
-    // fails. Throws SetupError, the download's errors, or Cancelled as installGame does.
-    QCoro::Task<> fetchSubmodules(ProjectInfo info, ProgressCallback progress, LineCallback log, CancelToken cancel);
+    // Fetches each declared add-on whose folder is missing or empty, and those at the paths `refetch` names in any
+    // case; those already in place stay when a later one fails. Throws SetupError, the download's errors, or Cancelled
+    // as installGame does.
+    QCoro::Task<> fetchSubmodules(ProjectInfo info, ProgressCallback progress, LineCallback log, CancelToken cancel,
+                                  QStringList refetch = {});
     // Told of every retry of a transfer, before its wait.
     void setOnRetry(LineCallback onRetry);
     bool transferring() const { return m_downloader.transferring(); }

@@ -18,6 +18,7 @@ public:
     StagingFolder& operator=(const StagingFolder&) = delete;
 
     QString path() const { return m_path; }
+    QString destination() const { return m_destination; }
 
     // Puts `entry` (the staging folder itself when empty, or something inside it) at the destination, replacing
     // what was there. Throws PlatformError, with the old content back in place.

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <functional>
 
 namespace ZipDirectory {
 
@@ -110,6 +111,65 @@ quint64 onDisk(quint64 size)
     return std::max<quint64>(block, (std::min(size, largestClaim) + block - 1) / block * block);
 }
 
+// One record of the central directory: its fixed part, its name and its extra field.
+struct Record
+{
+    QByteArrayView header;
+    QByteArrayView name;
+    QByteArrayView extra;
+};
+
+// Calls `visit` with each record of the archive's central directory, in order; false when the directory cannot be
+// read or a record is cut or damaged, or when `visit` says so.
+bool forEachRecord(const QString& archive, const std::function<bool(const Record&)>& visit)
+{
+    QFile file;
+    if (FileSystem::openRegular(file, archive, QIODevice::ReadOnly))
+        return false;
+    const std::optional<Directory> directory = directoryOf(file);
+    if (!directory)
+        return false;
+    const QByteArray entries = readAt(file, directory->offset, directory->size);
+    if (quint64(entries.size()) != directory->size)
+        return false;
+    for (qsizetype at = 0; at < entries.size();) {
+        if (at + entryHeaderSize > entries.size() || entries.sliced(at, 4) != entrySignature)
+            return false;
+        const auto nameLength = static_cast<qsizetype>(little(entries, at + 28, 2));
+        const auto extraLength = static_cast<qsizetype>(little(entries, at + 30, 2));
+        const auto commentLength = static_cast<qsizetype>(little(entries, at + 32, 2));
+        const qsizetype next = at + entryHeaderSize + nameLength + extraLength + commentLength;
+        if (next > entries.size())
+            return false;
+        const QByteArrayView all(entries);
+        if (!visit({ all.sliced(at, entryHeaderSize), all.sliced(at + entryHeaderSize, nameLength),
+                     all.sliced(at + entryHeaderSize + nameLength, extraLength) }))
+            return false;
+        at = next;
+    }
+    return true;
+}
+
+// Made on a Unix system, whose file type and mode fill the upper half of the external attributes.
+std::optional<quint32> unixModeOf(QByteArrayView header)
+{
+    constexpr quint64 unixHost = 3;
+    if (little(header, 4, 2) >> 8 != unixHost)
+        return std::nullopt;
+    return quint32(little(header, 38, 4) >> 16);
+}
+
+bool holdsFile(const Record& record)
+{
+    constexpr quint32 typeBits = 0170000;
+    constexpr quint32 regularFile = 0100000;
+    if (record.name.endsWith('/'))
+        return false;
+    const std::optional<quint32> mode = unixModeOf(record.header);
+    // Without a type, as some tools write them, an entry whose name does not end in a slash is a file.
+    return !mode || (*mode & typeBits) == 0 || (*mode & typeBits) == regularFile;
+}
+
 } // namespace
 
 qint64 tailLength(qint64 fileSize)
@@ -124,33 +184,30 @@ bool endsWithEndRecord(QByteArrayView tail)
 
 std::optional<qint64> unpackedSize(const QString& archive)
 {
-    QFile file;
-    if (FileSystem::openRegular(file, archive, QIODevice::ReadOnly))
-        return std::nullopt;
-    const std::optional<Directory> directory = directoryOf(file);
-    if (!directory)
-        return std::nullopt;
-    const QByteArray entries = readAt(file, directory->offset, directory->size);
-    if (quint64(entries.size()) != directory->size)
-        return std::nullopt;
     quint64 total = 0;
-    for (qsizetype at = 0; at < entries.size();) {
-        if (at + entryHeaderSize > entries.size() || entries.sliced(at, 4) != entrySignature)
-            return std::nullopt;
-        const auto nameLength = static_cast<qsizetype>(little(entries, at + 28, 2));
-        const auto extraLength = static_cast<qsizetype>(little(entries, at + 30, 2));
-        const auto commentLength = static_cast<qsizetype>(little(entries, at + 32, 2));
-        const qsizetype next = at + entryHeaderSize + nameLength + extraLength + commentLength;
-        if (next > entries.size())
-            return std::nullopt;
-        const std::optional<quint64> size = sizeOf(entries.sliced(at, entryHeaderSize),
-                                                   entries.sliced(at + entryHeaderSize + nameLength, extraLength));
+    const bool read = forEachRecord(archive, [&total](const Record& record) {
+        const std::optional<quint64> size = sizeOf(record.header, record.extra);
         if (!size)
-            return std::nullopt;
+            return false;
         total = std::min(total + onDisk(*size), largestClaim);
-        at = next;
-    }
-    return qint64(total);
+        return true;
+    });
+    return read ? std::optional(qint64(total)) : std::nullopt;
+}
+
+std::optional<QList<Entry>> entries(const QString& archive)
+{
+    QList<Entry> listed;
+    const bool read = forEachRecord(archive, [&listed](const Record& record) {
+        const std::optional<quint64> size = sizeOf(record.header, record.extra);
+        if (!size)
+            return false;
+        // Names without the UTF-8 flag are read as UTF-8 too, as the archive tool reads them under C.UTF-8.
+        listed.append({ QString::fromUtf8(record.name), qint64(std::min(*size, largestClaim)),
+                        quint32(little(record.header, 16, 4)), holdsFile(record) });
+        return true;
+    });
+    return read ? std::optional(listed) : std::nullopt;
 }
 
 } // namespace ZipDirectory

@@ -5,6 +5,7 @@
 #include "base/SetupError.h"
 #include "downloads/DownloadTarget.h"
 #include "downloads/FileSystem.h"
+#include "downloads/InstallManifest.h"
 #include "downloads/StagingFolder.h"
 #include "downloads/Tools.h"
 #include "engine/ChecksumList.h"
@@ -186,7 +187,8 @@ QCoro::Task<> EngineInstaller::unpack(QString archive, EngineSpec spec, StatusCa
     co_await Tools::unzip(archive, staging.path());
     // Unpacked but not yet in place: no build is left half-installed.
     cancel.throwIfCancelled();
-    staging.commit();
+    // The archive's digest was checked, so the sizes and CRCs its directory gives are the build's own.
+    InstallManifest::commit(staging, archive);
     const HostPlatform platform = HostPlatform::current();
     if (platform.os != HostPlatform::Os::macOS) {
         makeRunnable(EngineChoice::linuxProgram(spec, platform));

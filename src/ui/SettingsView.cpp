@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,6 +21,8 @@ namespace {
 
 // Wider where the content needs it.
 constexpr int sheetWidth = 420;
+// The check's bar counts in thousandths.
+constexpr int checkBarSteps = 1000;
 // A segment's id is its place in its control.
 constexpr int windowedId = 0;
 constexpr int fullscreenId = 1;
@@ -77,6 +80,11 @@ SettingsView::SettingsView(AppModel& model, QWidget* parent)
     // Until the first measurement, which takes a moment, the size is not known yet.
     m_remove = maintenanceButton(removeText(QStringLiteral("…")), [this] { m_model.removeEverything(); });
     m_remove->setObjectName("removeButton");
+    const QString checkText = tr("Check the installed files");
+    m_check = SheetParts::button(checkText, checkText, this);
+    connect(m_check, &QPushButton::clicked, this, &SettingsView::startCheck);
+    m_checkProgress = makeCheckProgress();
+    m_checkResult = makeCheckResult();
 
     QPushButton* reveal = SheetParts::button(PlatformTexts::revealLabel(), PlatformTexts::revealLabel(), this);
     connect(reveal, &QPushButton::clicked, this, [this] { m_model.revealInFinder(); });
@@ -93,8 +101,10 @@ SettingsView::SettingsView(AppModel& model, QWidget* parent)
     column->addWidget(title);
     column->addLayout(options);
     column->addWidget(divider(this));
-    for (QPushButton* maintenance : { m_update, m_reinstall, m_remove })
+    for (QPushButton* maintenance : { m_update, m_reinstall, m_remove, m_check })
         column->addWidget(maintenance, 0, Qt::AlignLeading);
+    column->addWidget(m_checkProgress);
+    column->addWidget(m_checkResult);
     column->addWidget(divider(this));
     column->addLayout(folders);
     column->addLayout(SheetParts::trailingRow(SheetParts::closingButton(tr("Done"), *this)));
@@ -108,11 +118,23 @@ SettingsView::SettingsView(AppModel& model, QWidget* parent)
          { &AppModel::stateChanged, &AppModel::stepTextChanged, &AppModel::progressChanged, &AppModel::infoChanged })
         connect(&m_model, change, this, &SettingsView::measureAgain);
     connect(m_folderSize, &FolderSizeProbe::measured, this, &SettingsView::showFolderSize);
+    const FileCheck& check = m_model.fileCheck();
+    connect(&check, &FileCheck::runningChanged, this, &SettingsView::showFileCheck);
+    connect(&check, &FileCheck::outcomeChanged, this, &SettingsView::showFileCheck);
+    connect(&check, &FileCheck::progressChanged, this, &SettingsView::showCheckProgress);
+    // What there is to compare changes with what is installed.
+    connect(&m_model, &AppModel::stateChanged, this, &SettingsView::enableMaintenance);
     showWindowMode();
     showResolution();
     showGraphics();
     enableMaintenance();
-    SheetParts::fitToContent(*this, sheetWidth);
+    showFileCheck();
+}
+
+void SettingsView::done(int result)
+{
+    m_model.cancelFileCheck();
+    QDialog::done(result);
 }
 
 void SettingsView::showEvent(QShowEvent* event)
@@ -160,6 +182,73 @@ QPushButton* SettingsView::maintenanceButton(const QString& text, std::function<
     return made;
 }
 
+QWidget* SettingsView::makeCheckProgress()
+{
+    auto* row = new QWidget(this);
+    m_checkBar = new QProgressBar(row);
+    m_checkBar->setRange(0, checkBarSteps);
+    m_checkBar->setTextVisible(false);
+    m_checkBar->setAccessibleName(tr("Progress"));
+    m_checkCancel = SheetParts::button(tr("Cancel"), tr("Cancel"), row);
+    connect(m_checkCancel, &QPushButton::clicked, this, [this] { m_model.cancelFileCheck(); });
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_checkBar, 1);
+    layout->addWidget(m_checkCancel);
+    return row;
+}
+
+QWidget* SettingsView::makeCheckResult()
+{
+    auto* row = new QWidget(this);
+    m_checkSummary = new QLabel(row);
+    m_checkSummary->setWordWrap(true);
+    // Selectable, so that a keyboard and a screen reader reach the sentence as well.
+    m_checkSummary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_repair = SheetParts::button(tr("Repair"), tr("Repair"), row);
+    m_repair->setObjectName("repairButton");
+    // As the other maintenance buttons: the sheet closes and the window shows the setup's progress.
+    connect(m_repair, &QPushButton::clicked, this, [this] {
+        m_model.repairFiles();
+        accept();
+    });
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_checkSummary, 1);
+    layout->addWidget(m_repair, 0, Qt::AlignTop);
+    return row;
+}
+
+void SettingsView::startCheck()
+{
+    m_model.checkFiles();
+    // The button is unavailable while the check runs; the keyboard goes on with its Cancel.
+    if (m_model.fileCheck().running())
+        m_checkCancel->setFocus();
+}
+
+void SettingsView::showFileCheck()
+{
+    const FileCheck& check = m_model.fileCheck();
+    // Once the job has ended, the focus goes from Cancel to what the check left: Repair, or the check's button.
+    m_focusAfterCheck = m_focusAfterCheck || (!check.running() && m_checkCancel->hasFocus());
+    m_checkProgress->setVisible(check.running());
+    showCheckProgress();
+    const std::optional<FileCheck::Outcome>& outcome = check.outcome();
+    m_checkResult->setVisible(outcome.has_value());
+    const QString summary = outcome ? outcome->summary() : QString();
+    m_checkSummary->setText(summary);
+    m_checkSummary->setAccessibleName(summary);
+    m_repair->setVisible(outcome && outcome->damagedFiles > 0);
+    enableMaintenance();
+    SheetParts::fitToContent(*this, sheetWidth);
+}
+
+void SettingsView::showCheckProgress()
+{
+    m_checkBar->setValue(int(m_model.fileCheck().progress() * checkBarSteps));
+}
+
 void SettingsView::showWindowMode()
 {
     m_windowMode->button(m_model.fullscreen() ? fullscreenId : windowedId)->setChecked(true);
@@ -178,8 +267,14 @@ void SettingsView::showGraphics()
 
 void SettingsView::enableMaintenance()
 {
-    for (QPushButton* maintenance : { m_update, m_reinstall, m_remove })
+    for (QPushButton* maintenance : { m_update, m_reinstall, m_remove, m_repair })
         maintenance->setEnabled(!m_model.busy());
+    // Nothing to compare is no reason for a message: the button only stays unavailable.
+    m_check->setEnabled(m_model.canCheckFiles());
+    if (m_focusAfterCheck && !m_model.busy()) {
+        m_focusAfterCheck = false;
+        (m_repair->isVisibleTo(this) ? m_repair : m_check)->setFocus();
+    }
 }
 
 void SettingsView::measureAgain()

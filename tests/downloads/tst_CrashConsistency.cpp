@@ -1,7 +1,8 @@
 // Kills an installing launcher (SIGKILL) at moments spread over a whole installation of the game or of an engine
 // build, and right after the old folder is moved aside, and checks after every kill that nothing the launcher takes
-// for installed is incomplete, that a finished installation clears what earlier kills left beside its folder, and
-// that a last installation succeeds.
+// for installed is incomplete, that no manifest names a file its folder does not hold, that a finished installation
+// clears what earlier kills left beside its folder, and that a last installation succeeds with its manifest. The
+// installations alternate between two versions of the archive, so that a manifest left from the one before shows.
 
 #include "Archives.h"
 #include "HttpTestServer.h"
@@ -9,6 +10,8 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "base/LauncherFolder.h"
+#include "downloads/Crc32.h"
+#include "downloads/InstallManifest.h"
 #include "engine/EngineChoice.h"
 #include "project/ProjectInspector.h"
 
@@ -70,8 +73,10 @@ struct Installation
     QStringList driverArguments;
     // The folder an installation replaces.
     QString destination;
-    // Relative to the destination, what a complete installation holds there.
-    Archives::Files files;
+    // Relative to the destination, what a complete installation of each version holds there.
+    QList<Archives::Files> versions;
+    // Has the server serve the version with that index.
+    std::function<void(int)> serve;
     // Whether the launcher takes what is at the destination for installed.
     std::function<bool()> looksInstalled;
 };
@@ -177,6 +182,14 @@ QByteArray zipWithFirst(const Archives::Files& files, const QString& first, cons
     if (Archives::runBsdtar(options + entries) != 0)
         qFatal("cannot write the archive %s", qPrintable(zipName));
     return TestFiles::contentOf(zip);
+}
+
+// The second version of an archive's files: one file more, and another of a new size.
+Archives::Files secondVersion(Archives::Files files, const QString& grown, const QString& added)
+{
+    files[grown].append("grown in the second version");
+    files.insert(added, "only in the second version\n");
+    return files;
 }
 
 // A few thousand files and some megabytes, so that unpacking takes a while.
@@ -322,7 +335,40 @@ QString halfInstalled(const Installation& installation)
 {
     if (!installation.looksInstalled())
         return {};
-    return differences(installation.files, TestFiles::filesBelow(installation.destination));
+    const Archives::Files onDisk = TestFiles::filesBelow(installation.destination);
+    QStringList faults;
+    for (const Archives::Files& version : installation.versions) {
+        const QString fault = differences(version, onDisk);
+        if (fault.isEmpty())
+            return {};
+        faults.append(fault);
+    }
+    return faults.join(" or ");
+}
+
+// The files a manifest names that its folder does not hold as listed.
+QString overclaimedBy(const Installation& installation)
+{
+    const std::optional<InstallManifest> manifest = InstallManifest::of(installation.destination);
+    if (!manifest)
+        return {};
+    const Archives::Files onDisk = TestFiles::filesBelow(installation.destination);
+    QStringList wrong;
+    for (const ManifestEntry& entry : manifest->files()) {
+        const auto file = onDisk.constFind(entry.path);
+        if (file == onDisk.cend() || file->size() != entry.size || Crc32::of(*file) != entry.crc32)
+            wrong.append(entry.path);
+    }
+    return wrong.isEmpty() ? QString() : QString("%1 (%2)").arg(wrong.size()).arg(wrong.mid(0, 3).join(", "));
+}
+
+// What a manifest of a whole installation of `files` lists.
+QList<ManifestEntry> manifestEntriesOf(const Archives::Files& files)
+{
+    QList<ManifestEntry> entries;
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        entries.append({ file.key(), file->size(), Crc32::of(*file) });
+    return entries;
 }
 
 QString countsByPhase(const QStringList& phases)
@@ -374,11 +420,20 @@ void TestCrashConsistency::init()
 
 Installation TestCrashConsistency::game()
 {
-    const Archives::Files files = gameFiles();
-    const QByteArray archive = zipWithFirst(files, "godot-tarvel-main/project.godot", "main.zip");
-    m_server->serve(gamePath, { .body = archive, .bytesPerSecond = throttled(archive) });
+    const Archives::Files first = gameFiles();
+    const QList<Archives::Files> versions {
+        first, secondVersion(first, "godot-tarvel-main/music/track-0.ogg", "godot-tarvel-main/assets/added.tres")
+    };
+    QList<QByteArray> archives;
+    for (const Archives::Files& files : versions)
+        archives.append(zipWithFirst(files, "godot-tarvel-main/project.godot", "main.zip"));
+    HttpTestServer& server = *m_server;
+    const auto serve = [&server, archives](int version) {
+        const QByteArray& archive = archives[version];
+        server.serve(gamePath, { .body = archive, .bytesPerSecond = throttled(archive) });
+    };
     const QString destination = LauncherFolder::root() + "/Game";
-    return { { "game", m_server->host() }, destination, files, [destination] {
+    return { { "game", m_server->host() }, destination, versions, serve, [destination] {
                 return ProjectInspector::findProject(destination).has_value();
             } };
 }
@@ -386,14 +441,25 @@ Installation TestCrashConsistency::game()
 Installation TestCrashConsistency::engine()
 {
     const EngineSpec spec(release);
-    const Archives::Files files = engineFiles();
-    QTemporaryDir folder;
-    const QString zip = folder.filePath(spec.zipName());
-    TestFiles::write(zip, zipWithFirst(files, Archives::linuxEngineName(release), spec.zipName()));
-    const QByteArray archive = TestFiles::contentOf(zip);
-    m_server->serve(releases + "SHA512-SUMS.txt", { .body = Archives::checksumList({ zip }) });
-    m_server->serve(releases + spec.zipName(), { .body = archive, .bytesPerSecond = throttled(archive) });
-    return { { "engine", m_server->host(), release }, spec.folder(), files, [spec] {
+    const Archives::Files first = engineFiles();
+    const QList<Archives::Files> versions { first, secondVersion(first, "data/part-0.pck", "data/added.pck") };
+    QList<QByteArray> archives;
+    QList<QByteArray> lists;
+    for (const Archives::Files& files : versions) {
+        QTemporaryDir folder;
+        const QString zip = folder.filePath(spec.zipName());
+        TestFiles::write(zip, zipWithFirst(files, Archives::linuxEngineName(release), spec.zipName()));
+        archives.append(TestFiles::contentOf(zip));
+        lists.append(Archives::checksumList({ zip }));
+    }
+    HttpTestServer& server = *m_server;
+    const QString zipName = spec.zipName();
+    const auto serve = [&server, archives, lists, zipName](int version) {
+        const QByteArray& archive = archives[version];
+        server.serve(releases + "SHA512-SUMS.txt", { .body = lists[version] });
+        server.serve(releases + zipName, { .body = archive, .bytesPerSecond = throttled(archive) });
+    };
+    return { { "engine", m_server->host(), release }, spec.folder(), versions, serve, [spec] {
                 return EngineChoice::binary(spec).has_value();
             } };
 }
@@ -403,6 +469,7 @@ Clock::duration TestCrashConsistency::longestUninterrupted(const Installation& i
 {
     Clock::duration longest {};
     for (int round = 0; round < 2; ++round) {
+        installation.serve(round);
         const Run run = runDriver(installation);
         if (run.exitCode != 0)
             qFatal("an uninterrupted installation failed: %s", qPrintable(run.errors));
@@ -424,6 +491,8 @@ QString TestCrashConsistency::killAndCheck(const Installation& installation, con
         return context + ", the installation failed: " + run.errors;
     if (const QString half = halfInstalled(installation); !half.isEmpty())
         return context + ", taken for installed but incomplete: " + half;
+    if (const QString overclaimed = overclaimedBy(installation); !overclaimed.isEmpty())
+        return context + ", a manifest names files the folder does not hold: " + overclaimed;
     const QStringList left = leftoversBeside(installation.destination);
     if (installedBy(run))
         for (const QString& name : before.leftovers)
@@ -448,8 +517,12 @@ void TestCrashConsistency::killedInstallLeavesNothingHalfInstalled()
     const Installation installation = ofTheGame ? game() : engine();
     const Clock::duration span = longestUninterrupted(installation);
 
+    // Each kill interrupts the installation of the other version than the one before.
+    int version = 0;
+    const auto serveTheOther = [&] { installation.serve(version = 1 - version); };
     for (int visit = 0; visit < killsOverTheRun; ++visit) {
         const Clock::duration delay = span * (visit * visitStride % killsOverTheRun) / killsOverTheRun;
+        serveTheOther();
         const QString problem
             = killAndCheck(installation, milliseconds(delay) + " after the start",
                            [delay](Clock::time_point start) { std::this_thread::sleep_until(start + delay); });
@@ -459,6 +532,7 @@ void TestCrashConsistency::killedInstallLeavesNothingHalfInstalled()
         // Only a replacement moves an old folder aside.
         if (!QFileInfo::exists(installation.destination))
             QCOMPARE(runDriver(installation).exitCode, 0);
+        serveTheOther();
         const BesideWatch watch = BesideWatch::moveAside(installation.destination);
         const QString problem = killAndCheck(
             installation, milliseconds(delay) + " after the old folder was moved aside", [&](Clock::time_point) {
@@ -468,6 +542,7 @@ void TestCrashConsistency::killedInstallLeavesNothingHalfInstalled()
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
     for (const Clock::duration delay : afterStagingMade) {
+        serveTheOther();
         const BesideWatch watch = BesideWatch::staging(installation.destination);
         const QString problem = killAndCheck(installation, milliseconds(delay) + " after the staging folder was made",
                                              [&](Clock::time_point) {
@@ -482,9 +557,14 @@ void TestCrashConsistency::killedInstallLeavesNothingHalfInstalled()
         QVERIFY2(m_phases.contains(phase), qPrintable("no kill while " + phase));
 
     Orphans::waitForAll();
+    serveTheOther();
     const Run last = runDriver(installation);
     QVERIFY2(last.exitCode == 0, qPrintable(last.errors));
-    QCOMPARE(differences(installation.files, TestFiles::filesBelow(installation.destination)), QString());
+    const Archives::Files& files = installation.versions[version];
+    QCOMPARE(differences(files, TestFiles::filesBelow(installation.destination)), QString());
+    const std::optional<InstallManifest> manifest = InstallManifest::of(installation.destination);
+    QVERIFY(manifest);
+    QCOMPARE(manifest->files(), manifestEntriesOf(files));
     QCOMPARE(leftoversBeside(installation.destination), QStringList());
     QCOMPARE(TestFiles::downloadFolders(), QStringList());
 }

@@ -149,7 +149,7 @@ void TestRepoDownloader::installsTheGameInPlaceOfTheOldOne()
     QCOMPARE(m_lastReceived, archive.size());
     // Nothing of the staging is left beside the game.
     QCOMPARE(QDir(LauncherFolder::root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             (QStringList { "Game", "info.json" }));
+             (QStringList { "Game", "info.json", "Manifests" }));
 }
 
 // "Game" as a link to a project elsewhere: the link goes, and what it pointed to stays as it was.

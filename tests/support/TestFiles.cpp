@@ -1,5 +1,7 @@
 #include "TestFiles.h"
 #include "base/LauncherFolder.h"
+#include "downloads/Crc32.h"
+#include "downloads/InstallManifest.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -61,6 +63,16 @@ QMap<QString, QByteArray> filesBelow(const QString& folder)
 void clearLauncherFolder()
 {
     QDir(LauncherFolder::root()).removeRecursively();
+}
+
+void writeManifestOf(const QString& folder)
+{
+    QList<ManifestEntry> entries;
+    const QMap<QString, QByteArray> files = filesBelow(folder);
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        entries.append({ file.key(), file->size(), Crc32::of(*file) });
+    if (!InstallManifest(entries).write(folder))
+        qFatal("cannot write the manifest of %s", qPrintable(folder));
 }
 
 } // namespace TestFiles

@@ -23,5 +23,7 @@ QStringList downloadFolders();
 QMap<QString, QByteArray> filesBelow(const QString& folder);
 // Removes the launcher folder so a test starts from nothing on disk.
 void clearLauncherFolder();
+// Writes the manifest of every file `folder` holds now, as an installation from an archive of them would.
+void writeManifestOf(const QString& folder);
 
 } // namespace TestFiles

@@ -9,6 +9,7 @@
 #include "base/Paths.h"
 #include "core/AppModel.h"
 #include "core/SettingsStore.h"
+#include "engine/EngineSpec.h"
 #include "ui/PlatformTexts.h"
 #include "ui/SettingsView.h"
 
@@ -19,6 +20,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -26,6 +28,7 @@ namespace {
 const CodeHost closedPort { "http", "127.0.0.1:1" };
 const QString updateText = "Update the game (download again, keep saves)";
 const QString reinstallText = "Reinstall (game and engine)";
+const QString checkText = "Check the installed files";
 const QStringList resolutionLabels { "Game default", "1280 × 720", "1600 × 900", "1920 × 1080", "2560 × 1440" };
 
 // Notes whether the sheet was still open when each alert was shown.
@@ -71,6 +74,27 @@ template<class Control = QWidget> Control* control(SettingsView& sheet, const QS
 QPushButton* removeButton(SettingsView& sheet)
 {
     return sheet.findChild<QPushButton*>("removeButton");
+}
+
+// The game and the engine on disk with the manifests an installation writes; `damage` then changes one byte of the
+// game, which only reading the files finds. Returns how many files the manifests list.
+qint64 installWithManifests(bool damage)
+{
+    GameServer::installOnDisk("play stay\n");
+    TestFiles::writeManifestOf(gameFolder());
+    TestFiles::writeManifestOf(EngineSpec(GameServer::release).folder());
+    if (damage)
+        TestFiles::write(gameFolder() + "/godot-tarvel-main/README.md", "# Tarvel\nA real-time strategy gamE.\n");
+    return TestFiles::filesBelow(gameFolder()).size() + TestFiles::filesBelow(engineFolder()).size();
+}
+
+QLabel* checkSummary(SettingsView& sheet)
+{
+    for (QLabel* candidate : sheet.findChildren<QLabel*>()) {
+        if (candidate->text().contains("installed files"))
+            return candidate;
+    }
+    return nullptr;
 }
 
 QList<QPushButton*> maintenanceButtons(SettingsView& sheet)
@@ -132,6 +156,12 @@ private slots:
     void tabFollowsTheSheetTopToBottom();
     void graphicsChoiceIsStoredAndShown();
     void switchingBackToAutomaticStopsPassingIt();
+    void checkShowsWhatItFound_data();
+    void checkShowsWhatItFound();
+    void checkWithNothingToCompareIsUnavailable();
+    void cancelEndsTheCheck();
+    void closingTheSheetEndsTheCheck();
+    void repairActsThenCloses();
 
 private:
     std::unique_ptr<WatchingDesktop> m_desktop;
@@ -360,16 +390,20 @@ void TestSettingsView::returnClosesTheSheet()
 void TestSettingsView::textsFitAtEveryTextSize_data()
 {
     QTest::addColumn<double>("textScale");
-    QTest::newRow("desktop text") << 1.0;
-    QTest::newRow("150 % text") << 1.5;
+    QTest::addColumn<bool>("damageFound");
+    QTest::newRow("desktop text") << 1.0 << false;
+    QTest::newRow("150 % text") << 1.5 << false;
+    QTest::newRow("desktop text, damage found") << 1.0 << true;
+    QTest::newRow("150 % text, damage found") << 1.5 << true;
 }
 
 // The sheet is as wide as its longest button needs, and as high as its texts need at that width.
 void TestSettingsView::textsFitAtEveryTextSize()
 {
     QFETCH(double, textScale);
+    QFETCH(bool, damageFound);
     // Something to measure, so that the remove button shows a size of several digits.
-    GameServer::installOnDisk({});
+    installWithManifests(damageFound);
     TestFiles::write(gameFolder() + "/godot-tarvel-main/map.bin", QByteArray(1500000, 'm'));
     AppModel model(*m_desktop, closedPort);
     LayoutProbe::setTextScale(textScale);
@@ -377,6 +411,11 @@ void TestSettingsView::textsFitAtEveryTextSize()
     sheet.open();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     QTRY_COMPARE(removeButton(sheet)->text(), removeText(Paths::folderSize(LauncherFolder::root())));
+    if (damageFound) {
+        model.checkFiles();
+        // Found by its name, as the layout is checked in every language.
+        QTRY_VERIFY(sheet.findChild<QPushButton*>("repairButton")->isVisible());
+    }
     QCoreApplication::processEvents();
     QVERIFY(sheet.width() >= 420);
     const QStringList outside = LayoutProbe::outsideWidth(sheet);
@@ -461,6 +500,120 @@ void TestSettingsView::switchingBackToAutomaticStopsPassingIt()
     QCOMPARE(GameServer::lastPlayArguments(), QStringList({ "--path", GameServer::installedProject(), "--windowed" }));
     model.stopGame();
     QVERIFY(PlayRun::settles(model));
+}
+
+void TestSettingsView::checkShowsWhatItFound_data()
+{
+    QTest::addColumn<bool>("damage");
+    QTest::addColumn<QString>("summary"); // %1: the files listed
+    QTest::addColumn<bool>("repairOffered");
+    QTest::newRow("intact") << false << "All %1 installed files are intact." << false;
+    QTest::newRow("one changed byte") << true << "1 of %1 installed files are damaged." << true;
+}
+
+void TestSettingsView::checkShowsWhatItFound()
+{
+    QFETCH(bool, damage);
+    QFETCH(QString, summary);
+    QFETCH(bool, repairOffered);
+    const qint64 files = installWithManifests(damage);
+    AppModel model(*m_desktop, closedPort);
+    SettingsView sheet(model);
+    sheet.open();
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    auto* check = control<QPushButton>(sheet, checkText);
+    QVERIFY(check->isEnabled());
+    QVERIFY(!control<QProgressBar>(sheet, "Progress")->isVisible());
+    check->setFocus();
+    QTest::keyClick(check, Qt::Key_Space);
+    // While it runs: its progress and Cancel, and the maintenance waits.
+    QVERIFY(model.busy());
+    QVERIFY(control<QProgressBar>(sheet, "Progress")->isVisible());
+    QVERIFY(control<QPushButton>(sheet, "Cancel")->hasFocus());
+    QVERIFY(!check->isEnabled());
+    for (QPushButton* maintenance : maintenanceButtons(sheet))
+        QVERIFY(!maintenance->isEnabled());
+
+    QTRY_VERIFY(!model.busy());
+    QVERIFY(!control<QProgressBar>(sheet, "Progress")->isVisible());
+    QVERIFY(checkSummary(sheet));
+    QCOMPARE(checkSummary(sheet)->text(), summary.arg(files));
+    QVERIFY(checkSummary(sheet)->isVisible());
+    QCOMPARE(control<QPushButton>(sheet, "Repair")->isVisible(), repairOffered);
+    // The keyboard goes on where the check left it.
+    QVERIFY((repairOffered ? control<QPushButton>(sheet, "Repair") : check)->hasFocus());
+    for (QPushButton* maintenance : maintenanceButtons(sheet))
+        QVERIFY(maintenance->isEnabled());
+    QVERIFY(sheet.isVisible());
+    const QStringList clipped = LayoutProbe::clippedTexts(sheet);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+}
+
+void TestSettingsView::checkWithNothingToCompareIsUnavailable()
+{
+    {
+        AppModel model(*m_desktop, closedPort);
+        SettingsView sheet(model);
+        sheet.open();
+        QVERIFY(!control<QPushButton>(sheet, checkText)->isEnabled());
+    }
+    // Installed before manifests were kept.
+    GameServer::installOnDisk({});
+    AppModel model(*m_desktop, closedPort);
+    SettingsView sheet(model);
+    sheet.open();
+    QVERIFY(!control<QPushButton>(sheet, checkText)->isEnabled());
+    QVERIFY(!checkSummary(sheet));
+}
+
+void TestSettingsView::cancelEndsTheCheck()
+{
+    installWithManifests(true);
+    AppModel model(*m_desktop, closedPort);
+    SettingsView sheet(model);
+    sheet.open();
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    QTest::mouseClick(control<QPushButton>(sheet, checkText), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(sheet, "Cancel"), Qt::LeftButton);
+    QTRY_VERIFY(!model.busy());
+    QVERIFY(sheet.isVisible());
+    QVERIFY(!model.fileCheck().outcome());
+    QVERIFY(!checkSummary(sheet));
+    QVERIFY(!control<QProgressBar>(sheet, "Progress")->isVisible());
+    QVERIFY(control<QPushButton>(sheet, checkText)->isEnabled());
+    QVERIFY(control<QPushButton>(sheet, checkText)->hasFocus());
+}
+
+void TestSettingsView::closingTheSheetEndsTheCheck()
+{
+    installWithManifests(true);
+    AppModel model(*m_desktop, closedPort);
+    SettingsView sheet(model);
+    sheet.open();
+    QTest::mouseClick(control<QPushButton>(sheet, checkText), Qt::LeftButton);
+    QVERIFY(model.fileCheck().running());
+    QTest::mouseClick(control<QPushButton>(sheet, "Done"), Qt::LeftButton);
+    QVERIFY(!sheet.isVisible());
+    QTRY_VERIFY(!model.busy());
+    QVERIFY(!model.fileCheck().outcome());
+}
+
+void TestSettingsView::repairActsThenCloses()
+{
+    installWithManifests(true);
+    AppModel model(*m_desktop, closedPort);
+    SettingsView sheet(model);
+    sheet.open();
+    QTest::mouseClick(control<QPushButton>(sheet, checkText), Qt::LeftButton);
+    QTRY_VERIFY(!model.busy());
+    QTest::mouseClick(control<QPushButton>(sheet, "Repair"), Qt::LeftButton);
+    QVERIFY(!sheet.isVisible());
+    // The repair runs in the window, where its progress shows; offline it ends with its sentence.
+    QVERIFY(model.busy());
+    QTRY_VERIFY_WITH_TIMEOUT(!model.busy(), 20000);
+    QCOMPARE(model.state(),
+             AppState::needs(
+                 "Some installed files are damaged or missing, and repairing them needs the internet connection."));
 }
 
 TARVEL_WIDGETS_TEST_MAIN(TestSettingsView)
