@@ -23,6 +23,8 @@ public:
     // Whether the writer should take no more bytes for now. Once this has answered true, caughtUp follows when the
     // writer may go on.
     virtual bool asksToWait() = 0;
+    // The file was removed: the follower lets go of it at once, so that its room on the disk is free again.
+    virtual void removed() = 0;
 
 signals:
     void caughtUp();

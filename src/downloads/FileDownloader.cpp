@@ -8,6 +8,7 @@
 #include "downloads/DiskSpace.h"
 #include "downloads/DownloadFollower.h"
 #include "downloads/DownloadTimings.h"
+#include "downloads/FileSystem.h"
 #include "downloads/HttpStatusError.h"
 #include "downloads/NetworkFailure.h"
 #include "downloads/PartialDownload.h"
@@ -276,9 +277,17 @@ void take(Answer& answer, QNetworkReply& reply, PartialDownload& partial, Downlo
     answer.needed = answer.offset + announcedLength(reply).value_or(answer.received);
 }
 
+// A follower reads the file through a descriptor of its own, which would keep a removed file's room taken: the free
+// space a sentence tells, or the next attempt checks, would be short of what there is.
+void letGoIfRemoved(const PartialDownload& partial, DownloadFollower* follower)
+{
+    if (follower && !FileSystem::occupied(partial.path()))
+        follower->removed();
+}
+
 // Throws what ended an answer whose body was not to be, or could not be, written. A disk that filled up gets back
 // what this download wrote.
-void throwForFile(const Answer& answer, PartialDownload& partial, bool lengthKnown)
+void throwForFile(const Answer& answer, PartialDownload& partial, bool lengthKnown, DownloadFollower* follower)
 {
     const QString folder = QFileInfo(partial.destination()).path();
     if (answer.use == Answer::Use::noRoom) {
@@ -286,6 +295,7 @@ void throwForFile(const Answer& answer, PartialDownload& partial, bool lengthKno
         throw SetupError(DiskSpace::shortage(answer.needed, answer.free, folder));
     }
     partial.discard();
+    letGoIfRemoved(partial, follower);
     if (answer.diskFull)
         throw SetupError(DiskSpace::shortage(answer.needed, DiskSpace::freeBytes(folder), folder, !lengthKnown));
     throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(partial.destination(), answer.fileError));
@@ -340,6 +350,7 @@ QCoro::Task<FileDownloader::Downloaded> FileDownloader::download(QUrl from, QStr
         } catch (...) {
             failure = std::current_exception();
         }
+        letGoIfRemoved(partial, follower);
         co_await waitOrRethrow(attempt, retryReason(failure), failure, cancel);
     }
 }
@@ -413,9 +424,10 @@ QCoro::Task<> FileDownloader::transfer(QUrl from, PartialDownload& partial, Whol
         throw Cancelled();
     }
     if (answer.use == Answer::Use::noRoom || answer.use == Answer::Use::unwritable)
-        throwForFile(answer, partial, announcedLength(*reply).has_value());
+        throwForFile(answer, partial, announcedLength(*reply).has_value(), follower);
     if (answer.use == Answer::Use::startOver) {
         partial.discard();
+        letGoIfRemoved(partial, follower);
         co_await transfer(from, partial, isWhole, cancel, follower);
         co_return;
     }

@@ -51,6 +51,17 @@ void closeDescriptor(int& descriptor)
     descriptor = -1;
 }
 
+// Lets go of the file the thread may be reading through `descriptor` right now: the descriptor is pointed at /dev/null
+// instead of closed, so that its number stays the thread's to close and a read under way ends on nothing.
+void releaseWhileInUse(int descriptor)
+{
+    const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (descriptor >= 0 && nothing >= 0 && ::dup2(nothing, descriptor) >= 0)
+        ::fcntl(descriptor, F_SETFD, FD_CLOEXEC);
+    if (nothing >= 0)
+        ::close(nothing);
+}
+
 // All `length` bytes at `offset`, or the reason they could not be read.
 std::optional<QString> readAt(int descriptor, char* into, qint64 length, qint64 offset)
 {
@@ -137,6 +148,18 @@ bool ArchiveDigest::asksToWait()
         && m_shared.written - m_shared.hashed > waitAbove;
     m_shared.writerWaits = m_shared.writerWaits || wait;
     return wait;
+}
+
+void ArchiveDigest::removed()
+{
+    const std::lock_guard lock(m_mutex);
+    closeDescriptor(m_shared.pendingDescriptor);
+    releaseWhileInUse(m_shared.descriptor);
+    ++m_shared.generation;
+    m_shared.kept = m_shared.written = m_shared.hashed = 0;
+    m_shared.failure = Sha512::unreadable(m_shared.path, QStringLiteral("The file was removed."));
+    m_shared.writerWaits = false;
+    m_shared.finishing = false;
 }
 
 QCoro::Task<ArchiveDigest::Result> ArchiveDigest::finish(CancelToken cancel)

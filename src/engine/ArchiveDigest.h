@@ -35,6 +35,7 @@ public:
     void begin(const QString& path, qint64 kept) override;
     void grew(qint64 size) override;
     bool asksToWait() override;
+    void removed() override;
 
     // The digest of all the file holds since the last beginning, once the thread has read it. Throws PlatformError
     // when the file could not be read, and Cancelled at once when `cancel` is tripped.

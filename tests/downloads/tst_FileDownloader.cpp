@@ -151,6 +151,7 @@ public:
     }
     void grew(qint64 newSize) override { size = newSize; }
     bool asksToWait() override { return holding; }
+    void removed() override { ++removals; }
     void release()
     {
         holding = false;
@@ -160,6 +161,7 @@ public:
     QList<QPair<QString, qint64>> beginnings;
     qint64 size = 0;
     bool holding = true;
+    int removals = 0;
 };
 
 // A body of unannounced length is judged whole by its owner; these tests know how long it is.
@@ -231,6 +233,8 @@ private slots:
     void proxyFailureNamesTheProxy();
     void followerFarBehindHoldsTheTransferBack();
     void followerIsToldWhereTheFileBegins();
+    void followerLetsGoOfARemovedFile_data();
+    void followerLetsGoOfARemovedFile();
 
 private:
     QString destination() const { return m_folder->filePath("file.bin"); }
@@ -1108,6 +1112,36 @@ void TestFileDownloader::followerIsToldWhereTheFileBegins()
              (QList<QPair<QString, qint64>> { { partial, cut }, { partial, m_kept.value(0) }, { partial, 0 } }));
     QCOMPARE(follower.size, newVersion.size());
     QVERIFY(contentOf(destination()) == newVersion);
+    QCOMPARE(follower.removals, 0);
+}
+
+void TestFileDownloader::followerLetsGoOfARemovedFile_data()
+{
+    QTest::addColumn<Route>("route");
+    QTest::addColumn<int>("removals");
+    QTest::newRow("kept for a resume") << Route { .body = largeBody, .stallAfter = cut, .etag = etag, .ranges = true }
+                                       << 0;
+    // Without a validator the bytes cannot be asked for later, so they are removed.
+    QTest::newRow("not resumable") << Route { .body = largeBody, .stallAfter = cut } << 1;
+}
+
+// A follower's own descriptor would keep a removed file's room taken.
+void TestFileDownloader::followerLetsGoOfARemovedFile()
+{
+    QFETCH(Route, route);
+    QFETCH(int, removals);
+    DownloadTimings once = QuickTimings::timings();
+    once.retryWaits = {};
+    DownloadTimings::setCurrent(once);
+    const QString path = freshPath();
+    m_server.serve(path, route);
+    HoldingFollower follower;
+    follower.holding = false;
+    const Ending ending = endingOf(m_downloader.download(m_server.url(path), destination(), {}, {}, &follower));
+    DownloadTimings::setCurrent(QuickTimings::timings());
+    QVERIFY(!ending.error.isEmpty());
+    QCOMPARE(follower.removals, removals);
+    QCOMPARE(QFileInfo::exists(destination() + ".part"), removals == 0);
 }
 
 TARVEL_TEST_MAIN(TestFileDownloader)

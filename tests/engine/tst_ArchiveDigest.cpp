@@ -49,6 +49,19 @@ void writeLargeFile(const QString& path, qint64 size)
                  std::min<qint64>(piece.size(), size - written));
 }
 
+// The descriptors of this process open on `path`, removed or not.
+int descriptorsOf(const QString& path)
+{
+    const QString canonical = QFileInfo(QFileInfo(path).path()).canonicalFilePath() + '/' + QFileInfo(path).fileName();
+    int count = 0;
+    const QDir descriptors("/proc/self/fd");
+    for (const QString& entry : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(descriptors.filePath(entry));
+        count += target == canonical || target == canonical + " (deleted)";
+    }
+    return count;
+}
+
 qsizetype threadsOfThisProcess()
 {
     return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
@@ -82,6 +95,7 @@ private slots:
     void unreadableFileFails();
     void asksTheWriterToWaitOnlyPastTheKeptPart_data();
     void asksTheWriterToWaitOnlyPastTheKeptPart();
+    void removedFileIsLetGo();
     void cancelEndsTheFinish();
     void destroyingItEndsItsThread();
 
@@ -242,6 +256,22 @@ void TestArchiveDigest::asksTheWriterToWaitOnlyPastTheKeptPart()
     const auto outcome = Settle::wait(digest.finish({}));
     QCOMPARE(outcome.error, QString());
     QCOMPARE(outcome.value->bytes, largeFileSize);
+}
+
+// While the thread reads a large file, the file is removed: no descriptor keeps it, and its room, any longer.
+void TestArchiveDigest::removedFileIsLetGo()
+{
+    if (!QFileInfo::exists("/proc/self/fd"))
+        QSKIP("The open files of a process are listed through /proc.");
+    writeLargeFile(file(), largeFileSize);
+    ArchiveDigest digest;
+    digest.begin(file(), largeFileSize);
+    QCOMPARE(descriptorsOf(file()), 1);
+    QVERIFY(QFile::remove(file()));
+    digest.removed();
+    QCOMPARE(descriptorsOf(file()), 0);
+    const auto outcome = Settle::wait(digest.finish({}));
+    QVERIFY2(outcome.error.startsWith("PlatformError: Could not read \"" + file() + "\": "), qPrintable(outcome.error));
 }
 
 void TestArchiveDigest::cancelEndsTheFinish()
