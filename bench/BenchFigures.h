@@ -18,4 +18,9 @@ inline double minimum(const QList<double>& values)
     return *std::min_element(values.cbegin(), values.cend());
 }
 
+inline double maximum(const QList<double>& values)
+{
+    return *std::max_element(values.cbegin(), values.cend());
+}
+
 } // namespace BenchFigures

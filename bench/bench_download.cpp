@@ -1,6 +1,10 @@
-// A 512 MB download from a loopback server in a child process: FileDownloader against curl, and the peak memory of
-// the process that downloads with FileDownloader. Targets: at most 1.0 times curl's time, peak RSS under 40 MB.
+// A 512 MB download from a loopback server in a child process: FileDownloader against a raw client (one GET over a
+// plain socket, recv into a buffer, write to the file: bench/raw_get.cpp), with `curl -o` for comparison, and the
+// peak memory of the process that downloads with FileDownloader. Each round runs all three in turn, in an order that
+// rotates from round to round, and the ratios are taken within a round. Targets: FileDownloader at most 1.10 times
+// the raw client's time (median of the rounds), peak RSS under 40 MB.
 
+#include "BenchFigures.h"
 #include "BenchFiles.h"
 #include "downloads/FileDownloader.h"
 
@@ -13,13 +17,14 @@
 
 #include <sys/resource.h>
 
-#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
 constexpr qint64 fileSize = 512LL * 1024 * 1024;
-constexpr int rounds = 3;
+constexpr int rounds = 9;
 
 QUrl startServer(QProcess& server, const QString& file)
 {
@@ -48,20 +53,18 @@ double seconds(const QElapsedTimer& clock)
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
 
-double timeCurl(const QUrl& from, const QString& source, const QString& to)
+double timeProgram(const QString& program, const QStringList& arguments)
 {
-    QProcess curl;
+    QProcess child;
     QElapsedTimer clock;
     clock.start();
-    curl.start("curl", { "-s", "-o", to, from.toString() });
-    if (!curl.waitForFinished(-1) || curl.exitStatus() != QProcess::NormalExit || curl.exitCode() != 0)
-        qFatal("curl failed: %s", qPrintable(curl.errorString()));
-    const double elapsed = seconds(clock);
-    BenchFiles::expectCopyOf(source, to);
-    return elapsed;
+    child.start(program, arguments);
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        qFatal("%s failed: %s", qPrintable(program), qPrintable(child.errorString() + child.readAllStandardError()));
+    return seconds(clock);
 }
 
-double timeFileDownloader(const QUrl& from, const QString& source, const QString& to)
+double timeFileDownloader(const QUrl& from, const QString& to)
 {
     FileDownloader downloader;
     qint64 reports = 0;
@@ -70,10 +73,14 @@ double timeFileDownloader(const QUrl& from, const QString& source, const QString
     QElapsedTimer clock;
     clock.start();
     QCoro::waitFor(downloader.download(from, to, {}, {}));
-    const double elapsed = seconds(clock);
-    BenchFiles::expectCopyOf(source, to);
-    return elapsed;
+    return seconds(clock);
 }
+
+struct Client
+{
+    const char* name;
+    std::function<double(const QUrl&, const QString&)> time;
+};
 
 } // namespace
 
@@ -88,22 +95,40 @@ int main(int argc, char** argv)
     QProcess server;
     const QUrl from = startServer(server, source);
     const qint64 peakBefore = peakResidentKilobytes();
-    double bestCurl = 1e9;
-    double bestOurs = 1e9;
-    for (int round = 1; round <= rounds; ++round) {
-        const double curl = timeCurl(from, source, target);
-        const double ours = timeFileDownloader(from, source, target);
-        std::printf("round %d: curl %.3f s, FileDownloader %.3f s\n", round, curl, ours);
-        bestCurl = std::min(bestCurl, curl);
-        bestOurs = std::min(bestOurs, ours);
+    const std::array<Client, 3> clients {
+        Client { "raw",
+                 [](const QUrl& url, const QString& to) {
+                     return timeProgram(TARVEL_RAW_GET, { url.toString(), to });
+                 } },
+        Client { "FileDownloader", timeFileDownloader },
+        Client { "curl",
+                 [](const QUrl& url, const QString& to) {
+                     return timeProgram("curl", { "-s", "-o", to, url.toString() });
+                 } },
+    };
+    QList<double> oursOverRaw, curlOverRaw;
+    for (int round = 0; round < rounds; ++round) {
+        std::array<double, 3> times {};
+        std::printf("round %d:", round + 1);
+        for (int turn = 0; turn < 3; ++turn) {
+            const int client = (round + turn) % 3;
+            times[client] = clients[client].time(from, target);
+            BenchFiles::expectCopyOf(source, target);
+            std::printf(" %s %.3f s", clients[client].name, times[client]);
+        }
+        oursOverRaw.append(times[1] / times[0]);
+        curlOverRaw.append(times[2] / times[0]);
+        std::printf("; FileDownloader/raw %.3f, curl/raw %.3f\n", oursOverRaw.last(), curlOverRaw.last());
+        std::fflush(stdout);
     }
     stopServer(server);
 
-    const double ratio = bestOurs / bestCurl;
     const double peakMegabytes = static_cast<double>(peakResidentKilobytes()) / 1024;
-    std::printf("512 MB, best of %d: curl %.3f s (%.0f MB/s), FileDownloader %.3f s (%.0f MB/s)\n", rounds, bestCurl,
-                fileSize / 1e6 / bestCurl, bestOurs, fileSize / 1e6 / bestOurs);
-    std::printf("time ratio FileDownloader / curl: %.2f (target at most 1.0)\n", ratio);
+    std::printf("512 MB, %d rounds, ratios within each round: FileDownloader/raw median %.3f (%.3f..%.3f; target at "
+                "most 1.10), curl/raw median %.3f (%.3f..%.3f)\n",
+                rounds, BenchFigures::median(oursOverRaw), BenchFigures::minimum(oursOverRaw),
+                BenchFigures::maximum(oursOverRaw), BenchFigures::median(curlOverRaw),
+                BenchFigures::minimum(curlOverRaw), BenchFigures::maximum(curlOverRaw));
     std::printf("peak resident memory: %.1f MB (%.1f MB before the first download; target under 40 MB)\n",
                 peakMegabytes, static_cast<double>(peakBefore) / 1024);
     return 0;

@@ -1,7 +1,10 @@
-// A whole engine install from a loopback server (checksum list, 100 MB archive, digest, unpack) with
-// EngineInstaller::install, against `curl -s -o`, `openssl dgst -sha512` and `bsdtar -x -f` on the same archive from
-// the same server, run in turn. Target: at most 1.10 times the three tools' total.
+// A whole engine install from a loopback server (checksum list, archive, digest, unpack) with EngineInstaller::install,
+// against `curl -s -o`, `openssl dgst -sha512` and `bsdtar -x -f` on the same archive from the same server, run in
+// turn. The archive is like the official one: a 100 MB program of program-like bytes, deflated to about 28 %. Each
+// round checks the installed program's bytes. Target: at most 1.10 times the three tools' total (median of the
+// rounds' ratios).
 
+#include "BenchArchive.h"
 #include "BenchFigures.h"
 #include "HttpTestServer.h"
 #include "base/Cancelled.h"
@@ -18,12 +21,9 @@
 #include <QFileInfo>
 #include <QList>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 #include <unistd.h>
 
@@ -31,8 +31,8 @@ namespace {
 
 const QString release = "4.3-stable";
 const QString releases = "/godotengine/godot-builds/releases/download/4.3-stable/";
-constexpr qint64 paddingSize = 100'000'000;
-constexpr qint64 writePiece = 4 * 1024 * 1024;
+const QString programName = "Godot_v" + release + "_linux.x86_64";
+constexpr qint64 programSize = 100'000'000;
 constexpr int rounds = 7;
 
 double seconds(const QElapsedTimer& clock)
@@ -66,30 +66,6 @@ QString openSslDigest(const QByteArray& output)
     return QString::fromLatin1(output.split(' ').value(0));
 }
 
-// Like the official single-file Linux archive: one large program. Here it is this benchmark's own program followed by
-// pseudo-random bytes, which do not compress.
-void writeEngineArchive(const QString& zip, const QString& staging)
-{
-    const QString program = staging + '/' + "Godot_v" + release + "_linux.x86_64";
-    QDir().mkpath(staging);
-    if (!QFile::copy(QCoreApplication::applicationFilePath(), program))
-        qFatal("cannot stage %s", qPrintable(program));
-    QFile file(program);
-    if (!file.open(QIODevice::Append))
-        qFatal("cannot write %s", qPrintable(program));
-    QRandomGenerator random(100);
-    std::vector<quint32> piece(writePiece / sizeof(quint32));
-    for (qint64 written = 0; written < paddingSize; written += writePiece) {
-        random.fillRange(piece.data(), static_cast<qsizetype>(piece.size()));
-        const qint64 length = std::min(writePiece, paddingSize - written);
-        if (file.write(reinterpret_cast<const char*>(piece.data()), length) != length)
-            qFatal("cannot write %s", qPrintable(program));
-    }
-    file.close();
-    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
-    runTool("/usr/bin/bsdtar", { "--format", "zip", "-cf", zip, "-C", staging, QFileInfo(program).fileName() });
-}
-
 QCoro::Task<QString> installEngine(CodeHost codeHost)
 {
     EngineInstaller engines(std::move(codeHost));
@@ -115,7 +91,7 @@ void startClean(const QStringList& folders)
     ::sync();
 }
 
-double timeOurs(const CodeHost& codeHost, const QString& program, qint64 programSize)
+double timeOurs(const CodeHost& codeHost, const BenchArchive::Made& made)
 {
     startClean({ EngineSpec(release).folder() });
     QElapsedTimer clock;
@@ -124,8 +100,7 @@ double timeOurs(const CodeHost& codeHost, const QString& program, qint64 program
     const double elapsed = seconds(clock);
     if (!error.isEmpty())
         qFatal("the install failed: %s", qPrintable(error));
-    if (QFileInfo(program).size() != programSize)
-        qFatal("the installed program %s is not complete", qPrintable(program));
+    BenchArchive::expectInstalled(EngineSpec(release).folder() + '/' + programName, made);
     return elapsed;
 }
 
@@ -137,7 +112,7 @@ struct ToolTimes
     double total() const { return curl + openssl + bsdtar; }
 };
 
-ToolTimes timeTools(const QUrl& archive, const QString& expected, const QString& work, qint64 programSize)
+ToolTimes timeTools(const QUrl& archive, const QString& expected, const QString& work, const BenchArchive::Made& made)
 {
     const QString zip = work + "/godot.zip";
     const QString unpacked = work + "/unpacked";
@@ -150,8 +125,7 @@ ToolTimes timeTools(const QUrl& archive, const QString& expected, const QString&
     if (openSslDigest(digest.output) != expected)
         qFatal("curl's download does not match the checksum");
     times.bsdtar = runTool("/usr/bin/bsdtar", { "-x", "-f", zip, "-C", unpacked }).seconds;
-    if (QFileInfo(unpacked + "/Godot_v" + release + "_linux.x86_64").size() != programSize)
-        qFatal("bsdtar's program is not complete");
+    BenchArchive::expectInstalled(unpacked + '/' + programName, made);
     return times;
 }
 
@@ -173,40 +147,42 @@ int main(int argc, char** argv)
 
     const QString zipName = EngineSpec(release).zipName();
     const QString zip = folder.filePath(zipName);
-    writeEngineArchive(zip, folder.filePath("staging"));
-    const qint64 programSize = QFileInfo(folder.filePath("staging/Godot_v" + release + "_linux.x86_64")).size();
+    const BenchArchive::Made made = BenchArchive::write(zip, folder.filePath("staging"), programName, programSize,
+                                                        BenchArchive::Content::programLike);
     const QString expected = openSslDigest(runTool("openssl", { "dgst", "-sha512", "-r", zip }).output);
 
     HttpTestServer server;
     server.serve(releases + "SHA512-SUMS.txt", { .body = expected.toLatin1() + "  " + zipName.toUtf8() + '\n' });
     server.serve(releases + zipName, { .file = zip });
     const CodeHost codeHost { "http", server.host() };
-    const QString program = EngineSpec(release).folder() + "/Godot_v" + release + "_linux.x86_64";
-    std::printf("archive %s: %.1f MB\n", qPrintable(zipName), static_cast<double>(QFileInfo(zip).size()) / 1e6);
+    std::printf("archive %s: %.1f MB holding a %.1f MB program (%.1f %%)\n", qPrintable(zipName),
+                static_cast<double>(QFileInfo(zip).size()) / 1e6, static_cast<double>(programSize) / 1e6,
+                100.0 * static_cast<double>(QFileInfo(zip).size()) / static_cast<double>(programSize));
 
-    QList<double> ours, theirs;
+    QList<double> ours, theirs, ratios;
     for (int round = 1; round <= rounds; ++round) {
         // Each goes first in every other round.
         double mine = 0;
         ToolTimes tools;
         if (round % 2) {
-            mine = timeOurs(codeHost, program, programSize);
-            tools = timeTools(server.url(releases + zipName), expected, folder.filePath("tools"), programSize);
+            mine = timeOurs(codeHost, made);
+            tools = timeTools(server.url(releases + zipName), expected, folder.filePath("tools"), made);
         } else {
-            tools = timeTools(server.url(releases + zipName), expected, folder.filePath("tools"), programSize);
-            mine = timeOurs(codeHost, program, programSize);
+            tools = timeTools(server.url(releases + zipName), expected, folder.filePath("tools"), made);
+            mine = timeOurs(codeHost, made);
         }
         ours.append(mine);
         theirs.append(tools.total());
+        ratios.append(mine / tools.total());
         std::printf("round %d: EngineInstaller::install %.3f s; curl %.3f + openssl %.3f + bsdtar %.3f = %.3f s; "
-                    "ratio %.3f\n",
-                    round, mine, tools.curl, tools.openssl, tools.bsdtar, tools.total(), mine / tools.total());
+                    "ratio %.3f; both programs verified\n",
+                    round, mine, tools.curl, tools.openssl, tools.bsdtar, tools.total(), ratios.last());
+        std::fflush(stdout);
     }
-    std::printf("engine install: ours min %.3f s median %.3f s; tools min %.3f s median %.3f s\n",
-                BenchFigures::minimum(ours), BenchFigures::median(ours), BenchFigures::minimum(theirs),
-                BenchFigures::median(theirs));
-    std::printf("ratio ours/tools: %.3f by the minimum, %.3f by the median (target at most 1.10)\n",
-                BenchFigures::minimum(ours) / BenchFigures::minimum(theirs),
-                BenchFigures::median(ours) / BenchFigures::median(theirs));
+    std::printf("engine install, %d rounds: ours median %.3f s (min %.3f); tools median %.3f s (min %.3f)\n", rounds,
+                BenchFigures::median(ours), BenchFigures::minimum(ours), BenchFigures::median(theirs),
+                BenchFigures::minimum(theirs));
+    std::printf("ratio ours/tools within each round: median %.3f (%.3f..%.3f; target at most 1.10)\n",
+                BenchFigures::median(ratios), BenchFigures::minimum(ratios), BenchFigures::maximum(ratios));
     return 0;
 }

@@ -1,7 +1,9 @@
-// The SHA-512 digest of a 1 GB file already in the page cache: EngineInstaller::sha512 against `openssl dgst -sha512`,
-// run in turn. Target: at most 1.05 times openssl's time, with the same digest.
+// The SHA-512 digest of a 1 GB file already in the page cache: EngineInstaller::sha512 and ArchiveDigest (as it reads
+// the kept part of a resumed download) against `openssl dgst -sha512`, run in turn. Target: each at most 1.05 times
+// openssl's time, with the same digest.
 
 #include "BenchFigures.h"
+#include "engine/ArchiveDigest.h"
 #include "engine/EngineInstaller.h"
 
 #include <QCoreApplication>
@@ -13,7 +15,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -66,6 +70,22 @@ Timed timeOurs(const QString& path)
     return { seconds(clock), digest };
 }
 
+QCoro::Task<QString> digestOfKeptFile(QString path, qint64 size)
+{
+    ArchiveDigest digest;
+    digest.begin(path, size);
+    const ArchiveDigest::Result result = co_await digest.finish(CancelToken());
+    co_return result.hex;
+}
+
+Timed timeFollower(const QString& path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const QString digest = QCoro::waitFor(digestOfKeptFile(path, fileSize));
+    return { seconds(clock), digest };
+}
+
 // "-r" prints the digest first, as sha512sum does.
 Timed timeOpenssl(const QString& path)
 {
@@ -91,31 +111,32 @@ int main(int argc, char** argv)
     writePseudoRandomFile(path);
     readIntoPageCache(path);
 
-    QList<double> ours, theirs;
+    QList<double> ours, followers, theirs;
     for (int round = 1; round <= rounds; ++round) {
-        // Each goes first in every other round, so that neither always finds the other's leftovers in the caches.
-        Timed mine, openssl;
-        if (round % 2) {
-            mine = timeOurs(path);
-            openssl = timeOpenssl(path);
-        } else {
-            openssl = timeOpenssl(path);
-            mine = timeOurs(path);
+        // Each goes first in turn, so that none always finds another's leftovers in the caches.
+        const std::array<std::function<Timed(const QString&)>, 3> runs { timeOurs, timeFollower, timeOpenssl };
+        std::array<Timed, 3> timed;
+        for (int turn = 0; turn < 3; ++turn) {
+            const int which = (round + turn) % 3;
+            timed[which] = runs[which](path);
         }
-        if (mine.digest != openssl.digest)
-            qFatal("the digests differ: %s against openssl's %s", qPrintable(mine.digest), qPrintable(openssl.digest));
-        ours.append(mine.seconds);
+        const auto& [mine, follower, openssl] = timed;
+        if (mine.digest != openssl.digest || follower.digest != openssl.digest)
+            qFatal("the digests differ: %s and %s against openssl's %s", qPrintable(mine.digest),
+                   qPrintable(follower.digest), qPrintable(openssl.digest));
+        ours.append(mine.seconds / openssl.seconds);
+        followers.append(follower.seconds / openssl.seconds);
         theirs.append(openssl.seconds);
-        std::printf("round %d: EngineInstaller::sha512 %.3f s (%.0f MB/s), openssl dgst %.3f s (%.0f MB/s), "
-                    "ratio %.3f, digests agree\n",
-                    round, mine.seconds, fileSize / mine.seconds / 1e6, openssl.seconds,
-                    fileSize / openssl.seconds / 1e6, mine.seconds / openssl.seconds);
+        std::printf("round %d: EngineInstaller::sha512 %.3f s (%.0f MB/s), ArchiveDigest %.3f s (%.0f MB/s), openssl "
+                    "dgst %.3f s (%.0f MB/s); ratios %.3f and %.3f; digests agree\n",
+                    round, mine.seconds, fileSize / mine.seconds / 1e6, follower.seconds,
+                    fileSize / follower.seconds / 1e6, openssl.seconds, fileSize / openssl.seconds / 1e6, ours.last(),
+                    followers.last());
     }
-    std::printf("1 GB SHA-512: ours min %.3f s median %.3f s; openssl min %.3f s median %.3f s\n",
-                BenchFigures::minimum(ours), BenchFigures::median(ours), BenchFigures::minimum(theirs),
+    std::printf("1 GB SHA-512, %d rounds, ratios to openssl within each round: EngineInstaller::sha512 median %.3f "
+                "(%.3f..%.3f), ArchiveDigest median %.3f (%.3f..%.3f); target at most 1.05; openssl median %.3f s\n",
+                rounds, BenchFigures::median(ours), BenchFigures::minimum(ours), BenchFigures::maximum(ours),
+                BenchFigures::median(followers), BenchFigures::minimum(followers), BenchFigures::maximum(followers),
                 BenchFigures::median(theirs));
-    std::printf("ratio ours/openssl: %.3f by the minimum, %.3f by the median (target at most 1.05)\n",
-                BenchFigures::minimum(ours) / BenchFigures::minimum(theirs),
-                BenchFigures::median(ours) / BenchFigures::median(theirs));
     return 0;
 }

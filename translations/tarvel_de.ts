@@ -64,6 +64,17 @@ Lizenz: %3</translation>
     </message>
 </context>
 <context>
+    <name>ArchiveDigest</name>
+    <message>
+        <source>The file is shorter than what was written to it.</source>
+        <translation>Die Datei ist kürzer als das, was in sie geschrieben wurde.</translation>
+    </message>
+    <message>
+        <source>The file was removed.</source>
+        <translation>Die Datei wurde entfernt.</translation>
+    </message>
+</context>
+<context>
     <name>ContentView</name>
     <message>
         <source>Show log</source>

@@ -64,6 +64,17 @@ Licencia: %3</translation>
     </message>
 </context>
 <context>
+    <name>ArchiveDigest</name>
+    <message>
+        <source>The file is shorter than what was written to it.</source>
+        <translation>El archivo es más corto que lo que se escribió en él.</translation>
+    </message>
+    <message>
+        <source>The file was removed.</source>
+        <translation>El archivo se eliminó.</translation>
+    </message>
+</context>
+<context>
     <name>ContentView</name>
     <message>
         <source>Show log</source>

@@ -64,6 +64,17 @@ Licence&#xa0;: %3</translation>
     </message>
 </context>
 <context>
+    <name>ArchiveDigest</name>
+    <message>
+        <source>The file is shorter than what was written to it.</source>
+        <translation>Le fichier est plus court que ce qui y a été écrit.</translation>
+    </message>
+    <message>
+        <source>The file was removed.</source>
+        <translation>Le fichier a été supprimé.</translation>
+    </message>
+</context>
+<context>
     <name>ContentView</name>
     <message>
         <source>Show log</source>

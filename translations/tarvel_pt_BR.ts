@@ -64,6 +64,17 @@ Licença: %3</translation>
     </message>
 </context>
 <context>
+    <name>ArchiveDigest</name>
+    <message>
+        <source>The file is shorter than what was written to it.</source>
+        <translation>O arquivo é mais curto do que o que foi gravado nele.</translation>
+    </message>
+    <message>
+        <source>The file was removed.</source>
+        <translation>O arquivo foi removido.</translation>
+    </message>
+</context>
+<context>
     <name>ContentView</name>
     <message>
         <source>Show log</source>

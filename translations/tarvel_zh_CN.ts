@@ -64,6 +64,17 @@ Licence: %3</source>
     </message>
 </context>
 <context>
+    <name>ArchiveDigest</name>
+    <message>
+        <source>The file is shorter than what was written to it.</source>
+        <translation>文件比写入的内容短。</translation>
+    </message>
+    <message>
+        <source>The file was removed.</source>
+        <translation>文件已被删除。</translation>
+    </message>
+</context>
+<context>
     <name>ContentView</name>
     <message>
         <source>Show log</source>

@@ -6,7 +6,9 @@
 #include "base/SetupError.h"
 #include "downloads/ContentRange.h"
 #include "downloads/DiskSpace.h"
+#include "downloads/DownloadFollower.h"
 #include "downloads/DownloadTimings.h"
+#include "downloads/FileSystem.h"
 #include "downloads/HttpStatusError.h"
 #include "downloads/NetworkFailure.h"
 #include "downloads/PartialDownload.h"
@@ -225,7 +227,7 @@ void checkRoom(Answer& answer, const QNetworkReply& reply, const PartialDownload
 }
 
 void decide(Answer& answer, const QNetworkReply& reply, PartialDownload& partial,
-            const std::optional<PartialDownload::Earlier>& earlier)
+            const std::optional<PartialDownload::Earlier>& earlier, DownloadFollower* follower)
 {
     const int status = statusOf(reply);
     // A redirect that Qt follows has a head but no body of ours.
@@ -241,6 +243,8 @@ void decide(Answer& answer, const QNetworkReply& reply, PartialDownload& partial
         answer.offset = status == 200 ? 0 : earlier->bytes;
         answer.use = opened ? Answer::Use::written : Answer::Use::unwritable;
         answer.fileError = opened ? QString() : partial.errorString();
+        if (opened && follower)
+            follower->begin(partial.path(), answer.offset);
         if (opened)
             checkRoom(answer, reply, partial);
     } else if (earlier && (status == 206 || status == 416)) {
@@ -251,7 +255,7 @@ void decide(Answer& answer, const QNetworkReply& reply, PartialDownload& partial
 }
 
 // Only the file's own body is written; any other is read and dropped. A file that cannot take it ends the transfer.
-void take(Answer& answer, QNetworkReply& reply, PartialDownload& partial)
+void take(Answer& answer, QNetworkReply& reply, PartialDownload& partial, DownloadFollower* follower)
 {
     const QByteArray data = takeAvailable(reply);
     answer.received += data.size();
@@ -263,6 +267,8 @@ void take(Answer& answer, QNetworkReply& reply, PartialDownload& partial)
         return;
     }
     if (partial.append(data)) {
+        if (follower)
+            follower->grew(answer.offset + answer.received);
         partial.saveRecordIfDue(DownloadTimings::current().recordInterval);
         return;
     }
@@ -275,9 +281,17 @@ void take(Answer& answer, QNetworkReply& reply, PartialDownload& partial)
     answer.needed = answer.offset + announcedLength(reply).value_or(answer.received);
 }
 
+// A follower reads the file through a descriptor of its own, which would keep a removed file's room taken: the free
+// space a sentence tells, or the next attempt checks, would be short of what there is.
+void letGoIfRemoved(const PartialDownload& partial, DownloadFollower* follower)
+{
+    if (follower && !FileSystem::occupied(partial.path()))
+        follower->removed();
+}
+
 // Throws what ended an answer whose body was not to be, or could not be, written. A disk that filled up gets back
 // what this download wrote.
-void throwForFile(const Answer& answer, PartialDownload& partial, bool lengthKnown)
+void throwForFile(const Answer& answer, PartialDownload& partial, bool lengthKnown, DownloadFollower* follower)
 {
     const QString folder = QFileInfo(partial.destination()).path();
     if (answer.use == Answer::Use::noRoom) {
@@ -285,9 +299,17 @@ void throwForFile(const Answer& answer, PartialDownload& partial, bool lengthKno
         throw SetupError(DiskSpace::shortage(answer.needed, answer.free, folder));
     }
     partial.discard();
+    letGoIfRemoved(partial, follower);
     if (answer.diskFull)
         throw SetupError(DiskSpace::shortage(answer.needed, DiskSpace::freeBytes(folder), folder, !lengthKnown));
     throw PlatformError(FileDownloader::tr("Cannot write %1: %2").arg(partial.destination(), answer.fileError));
+}
+
+// While the follower is far behind, the file's bytes wait in the reply, whose bounded buffer then holds the network
+// back too. The last of them are taken once the reply has finished, whatever the follower says.
+bool holdsBack(const Answer& answer, const QNetworkReply& reply, DownloadFollower* follower)
+{
+    return follower && answer.use == Answer::Use::written && !reply.isFinished() && follower->asksToWait();
 }
 
 void logAnswer(const QNetworkReply& reply, qint64 received)
@@ -318,20 +340,21 @@ void FileDownloader::setOnRetry(LineCallback onRetry)
 }
 
 QCoro::Task<FileDownloader::Downloaded> FileDownloader::download(QUrl from, QString to, WholenessCheck isWhole,
-                                                                 CancelToken cancel)
+                                                                 CancelToken cancel, DownloadFollower* follower)
 {
     cancel.throwIfCancelled();
     PartialDownload partial(from, to);
     for (int attempt = 1;; ++attempt) {
         std::exception_ptr failure;
         try {
-            co_await transfer(from, partial, isWhole, cancel);
+            co_await transfer(from, partial, isWhole, cancel, follower);
             const Downloaded downloaded { partial.resumed() };
             partial.complete();
             co_return downloaded;
         } catch (...) {
             failure = std::current_exception();
         }
+        letGoIfRemoved(partial, follower);
         co_await waitOrRethrow(attempt, retryReason(failure), failure, cancel);
     }
 }
@@ -362,7 +385,8 @@ double FileDownloader::speed(qint64 bytes, qint64 elapsedNanoseconds)
 }
 
 // `partial` is the caller's, which awaits this transfer.
-QCoro::Task<> FileDownloader::transfer(QUrl from, PartialDownload& partial, WholenessCheck isWhole, CancelToken cancel)
+QCoro::Task<> FileDownloader::transfer(QUrl from, PartialDownload& partial, WholenessCheck isWhole, CancelToken cancel,
+                                       DownloadFollower* follower)
 {
     const std::optional<PartialDownload::Earlier> earlier = partial.earlier();
     QNetworkRequest request(from);
@@ -377,9 +401,9 @@ QCoro::Task<> FileDownloader::transfer(QUrl from, PartialDownload& partial, Whol
     const StallWatch watch(*reply);
     Answer answer;
     const auto takeBody = [&] {
-        decide(answer, *reply, partial, earlier);
-        if (!answer.isFinal())
-            take(answer, *reply, partial);
+        decide(answer, *reply, partial, earlier, follower);
+        if (!answer.isFinal() && !holdsBack(answer, *reply, follower))
+            take(answer, *reply, partial, follower);
         if (answer.isFinal())
             abortLater(reply.get());
     };
@@ -387,6 +411,8 @@ QCoro::Task<> FileDownloader::transfer(QUrl from, PartialDownload& partial, Whol
     const QObject connections;
     connect(reply.get(), &QNetworkReply::metaDataChanged, &connections, takeBody);
     connect(reply.get(), &QNetworkReply::readyRead, &connections, takeBody);
+    if (follower)
+        connect(follower, &DownloadFollower::caughtUp, &connections, takeBody);
     connect(reply.get(), &QNetworkReply::downloadProgress, &connections, [&](qint64 soFar, qint64 total) {
         if (answer.use == Answer::Use::written)
             reportProgress(answer.offset + soFar, announcedLength(*reply) ? answer.offset + total : -1,
@@ -402,10 +428,11 @@ QCoro::Task<> FileDownloader::transfer(QUrl from, PartialDownload& partial, Whol
         throw Cancelled();
     }
     if (answer.use == Answer::Use::noRoom || answer.use == Answer::Use::unwritable)
-        throwForFile(answer, partial, announcedLength(*reply).has_value());
+        throwForFile(answer, partial, announcedLength(*reply).has_value(), follower);
     if (answer.use == Answer::Use::startOver) {
         partial.discard();
-        co_await transfer(from, partial, isWhole, cancel);
+        letGoIfRemoved(partial, follower);
+        co_await transfer(from, partial, isWhole, cancel, follower);
         co_return;
     }
     if (answer.use == Answer::Use::unasked) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class DownloadFollower;
 class PartialDownload;
 class QNetworkReply;
 class QNetworkRequest;
@@ -52,10 +53,12 @@ public:
     // NetworkFailure tells it) transfer, with its network error code, or when the file cannot be written, SetupError
     // for a disk without room for the announced length or that fills up (the bytes are then removed), and
     // HttpStatusError for any other final status, a 206 that is not the rest asked for among them. A transfer that
-    // receives too little for a while has stalled (see StallWatch).
+    // receives too little for a while has stalled (see StallWatch). A `follower`, if given, is told what the file holds
+    // as it is written (see DownloadFollower); it must outlive the download.
     // A check passed as a function needs no name of its own in the awaiting frame; a lambda built in the awaited call
     // does, since g++ 12 destroys such a closure temporary of a co_await expression twice.
-    QCoro::Task<Downloaded> download(QUrl from, QString to, WholenessCheck isWhole, CancelToken cancel);
+    QCoro::Task<Downloaded> download(QUrl from, QString to, WholenessCheck isWhole, CancelToken cancel,
+                                     DownloadFollower* follower = nullptr);
 
     struct Fetched
     {
@@ -74,7 +77,8 @@ public:
     static double speed(qint64 bytes, qint64 elapsedNanoseconds);
 
 private:
-    QCoro::Task<> transfer(QUrl from, PartialDownload& partial, WholenessCheck isWhole, CancelToken cancel);
+    QCoro::Task<> transfer(QUrl from, PartialDownload& partial, WholenessCheck isWhole, CancelToken cancel,
+                           DownloadFollower* follower);
     QCoro::Task<Fetched> fetchOnce(QUrl from, qint64 limit, CancelToken cancel);
     QCoro::Task<> waitOrRethrow(int attempt, std::optional<QString> reason, std::exception_ptr failure,
                                 CancelToken cancel);

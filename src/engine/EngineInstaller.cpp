@@ -4,56 +4,22 @@
 #include "base/PlatformError.h"
 #include "base/SetupError.h"
 #include "downloads/DownloadTarget.h"
-#include "downloads/FileSystem.h"
 #include "downloads/InstallManifest.h"
 #include "downloads/StagingFolder.h"
 #include "downloads/Tools.h"
+#include "engine/ArchiveDigest.h"
 #include "engine/ChecksumList.h"
 #include "engine/EngineChoice.h"
-#include "engine/LibCrypto.h"
+#include "engine/Sha512.h"
 #include "processes/ManagedProcess.h"
 
-#include <QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
-#include <QtConcurrent>
-
-#include <memory>
 
 namespace {
 
-constexpr qint64 hashChunk = 4 * 1024 * 1024;
 // The official list is a few kilobytes; one far larger is not it, and is not read into memory.
 constexpr qint64 largestChecksumList = 1024 * 1024;
-
-QString unreadable(const QString& path, const QString& reason)
-{
-    return EngineInstaller::tr("Could not read \"%1\": %2").arg(path, reason);
-}
-
-struct Digest
-{
-    QString hex;
-    QString error;
-};
-
-Digest digestOnThisThread(const QString& path)
-{
-    try {
-        return { EngineInstaller::sha512(path), {} };
-    } catch (const PlatformError& failure) {
-        return { {}, failure.description };
-    }
-}
-
-// Runs on a worker thread, so its failure comes back as a value. OpenSSL keeps state for each thread that hashed;
-// a pool thread that outlives the launcher's last use of it would hold that state until the process ends.
-Digest digestOf(const QString& path)
-{
-    Digest digest = digestOnThisThread(path);
-    LibCrypto::releaseThread();
-    return digest;
-}
 
 // Archives lose the execute bit now and then; the program is of no use without it.
 void makeRunnable(const QString& program)
@@ -72,26 +38,7 @@ EngineInstaller::EngineInstaller(CodeHost codeHost, QObject* parent)
 
 QString EngineInstaller::sha512(const QString& path)
 {
-    QFile file;
-    if (const std::optional<QString> failure = FileSystem::openRegular(file, path, QIODevice::ReadOnly))
-        throw PlatformError(unreadable(path, *failure));
-    const LibCrypto& crypto = LibCrypto::get();
-    const std::unique_ptr<EVP_MD_CTX, decltype(crypto.freeContext)> context(crypto.newContext(), crypto.freeContext);
-    if (!context || crypto.digestInit(context.get(), crypto.sha512(), nullptr) != 1)
-        throw PlatformError(tr("The SHA-512 digest is not available."));
-    QByteArray chunk(hashChunk, Qt::Uninitialized);
-    for (;;) {
-        const qint64 read = file.read(chunk.data(), chunk.size());
-        if (read < 0)
-            throw PlatformError(unreadable(path, file.errorString()));
-        if (read == 0)
-            break;
-        crypto.digestUpdate(context.get(), chunk.constData(), static_cast<size_t>(read));
-    }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    crypto.digestFinal(context.get(), digest, &length);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), length).toHex());
+    return Sha512::ofFile(path);
 }
 
 QCoro::Task<QString> EngineInstaller::install(EngineSpec spec, ProgressCallback progress, StatusCallback status,
@@ -145,37 +92,35 @@ QCoro::Task<QString> EngineInstaller::fetchExpectedDigest(EngineSpec spec, QStri
 QCoro::Task<> EngineInstaller::downloadVerified(QUrl address, QString archive, QString expected, EngineSpec spec,
                                                 StatusCallback status, LineCallback log, CancelToken cancel)
 {
-    const FileDownloader::Downloaded downloaded
-        = co_await m_downloader.download(address, archive, Tools::endsWithEndRecord, cancel);
-    cancel.throwIfCancelled();
-    bool matches = co_await matchesDigest(archive, expected, status);
-    // A cancel pressed while the hash was worked out must not wait for a whole new download.
-    cancel.throwIfCancelled();
-    if (!matches && downloaded.resumed) {
+    Checked checked = co_await downloadChecked(address, archive, expected, status, cancel);
+    if (!checked.matches && checked.resumed) {
         // The bytes kept from an earlier transfer may be what is wrong; the whole file, fetched anew, decides.
         log(tr("The resumed download did not match the official checksum; downloading all of it again."));
         status(tr("Downloading Godot %1").arg(spec.version()));
-        co_await m_downloader.download(address, archive, Tools::endsWithEndRecord, cancel);
-        cancel.throwIfCancelled();
-        matches = co_await matchesDigest(archive, expected, status);
-        cancel.throwIfCancelled();
+        checked = co_await downloadChecked(address, archive, expected, status, cancel);
     }
-    if (!matches)
+    if (!checked.matches)
         throw SetupError(
             tr("The engine download did not match its official checksum, so it was thrown away. Please try again."));
     log(tr("Checksum (SHA-512) matches the official list."));
 }
 
-QCoro::Task<bool> EngineInstaller::matchesDigest(QString archive, QString expected, StatusCallback status)
+// The digest is worked out while the archive is written, so that little is left to do once its last byte is in.
+QCoro::Task<EngineInstaller::Checked> EngineInstaller::downloadChecked(QUrl address, QString archive, QString expected,
+                                                                       StatusCallback status, CancelToken cancel)
 {
+    ArchiveDigest digest;
+    const FileDownloader::Downloaded downloaded
+        = co_await m_downloader.download(address, archive, Tools::endsWithEndRecord, cancel, &digest);
+    cancel.throwIfCancelled();
     status(tr("Checking the download"));
-    // Hashing hundreds of megabytes takes a while: a worker thread does it while the window stays responsive.
-    const Digest digest = co_await QtConcurrent::run(digestOf, archive);
-    if (!digest.error.isEmpty())
-        throw PlatformError(digest.error);
-    qCDebug(lcInstall) << "digest of" << archive << (digest.hex == expected ? "matches" : "does not match")
-                       << "the official list";
-    co_return digest.hex == expected;
+    // A cancel pressed now must not wait for the digest, nor for a whole new download.
+    const ArchiveDigest::Result result = co_await digest.finish(cancel);
+    // The digest covers what was written; the archive unpacked must be no more than that.
+    const bool matches = result.hex == expected && result.bytes == QFileInfo(archive).size();
+    qCDebug(lcInstall) << "digest of" << archive << "(" << result.bytes << "bytes)"
+                       << (matches ? "matches" : "does not match") << "the official list";
+    co_return Checked { downloaded.resumed, matches };
 }
 
 QCoro::Task<> EngineInstaller::unpack(QString archive, EngineSpec spec, StatusCallback status, LineCallback log,

@@ -32,9 +32,15 @@ public:
 private:
     QCoro::Task<QString> fetchExpectedDigest(EngineSpec spec, QString zipName, StatusCallback status,
                                              CancelToken cancel);
+    struct Checked
+    {
+        bool resumed = false;
+        bool matches = false;
+    };
     QCoro::Task<> downloadVerified(QUrl address, QString archive, QString expected, EngineSpec spec,
                                    StatusCallback status, LineCallback log, CancelToken cancel);
-    QCoro::Task<bool> matchesDigest(QString archive, QString expected, StatusCallback status);
+    QCoro::Task<Checked> downloadChecked(QUrl address, QString archive, QString expected, StatusCallback status,
+                                         CancelToken cancel);
     QCoro::Task<> unpack(QString archive, EngineSpec spec, StatusCallback status, LineCallback log, CancelToken cancel);
 
     CodeHost m_codeHost;

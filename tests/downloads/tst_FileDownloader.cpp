@@ -7,6 +7,7 @@
 #include "base/ByteCount.h"
 #include "base/CancelToken.h"
 #include "downloads/DiskSpace.h"
+#include "downloads/DownloadFollower.h"
 #include "downloads/DownloadTimings.h"
 #include "downloads/FileDownloader.h"
 #include "downloads/TransferError.h"
@@ -17,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -138,6 +140,30 @@ QString closedPort()
     return gone.host();
 }
 
+// A follower that asks the writer to wait until it is released, and keeps what it was told.
+class HoldingFollower : public DownloadFollower
+{
+public:
+    void begin(const QString& path, qint64 kept) override
+    {
+        beginnings.append({ path, kept });
+        size = kept;
+    }
+    void grew(qint64 newSize) override { size = newSize; }
+    bool asksToWait() override { return holding; }
+    void removed() override { ++removals; }
+    void release()
+    {
+        holding = false;
+        emit caughtUp();
+    }
+
+    QList<QPair<QString, qint64>> beginnings;
+    qint64 size = 0;
+    bool holding = true;
+    int removals = 0;
+};
+
 // A body of unannounced length is judged whole by its owner; these tests know how long it is.
 FileDownloader::WholenessCheck wholeAt(qint64 size)
 {
@@ -205,6 +231,10 @@ private slots:
     void unreachableHostIsToldByName();
     void proxyFailureNamesTheProxy_data();
     void proxyFailureNamesTheProxy();
+    void followerFarBehindHoldsTheTransferBack();
+    void followerIsToldWhereTheFileBegins();
+    void followerLetsGoOfARemovedFile_data();
+    void followerLetsGoOfARemovedFile();
 
 private:
     QString destination() const { return m_folder->filePath("file.bin"); }
@@ -1039,6 +1069,79 @@ void TestFileDownloader::proxyFailureNamesTheProxy()
                  ? QStringList()
                  : (QStringList { notice(retryReason, 1), notice(retryReason, 2), notice(retryReason, 3) }));
     QCOMPARE(entriesOf(m_folder->path()), QStringList());
+}
+
+// While its follower asks it to wait, the transfer takes nothing more, however long: only the reply's bounded buffer
+// and the network's hold the rest. Released, it takes the rest.
+void TestFileDownloader::followerFarBehindHoldsTheTransferBack()
+{
+    DownloadTimings patient = QuickTimings::timings();
+    patient.stallTimeout = 60s;
+    DownloadTimings::setCurrent(patient);
+    // More than every buffer on the way holds.
+    const QByteArray body = randomBytes(64 * 1024 * 1024);
+    const QString path = freshPath();
+    m_server.serve(path, { .body = body });
+    HoldingFollower follower;
+    auto download = m_downloader.download(m_server.url(path), destination(), {}, {}, &follower);
+    QTest::qWait(500);
+    const qint64 toldWhileHeld = follower.size;
+    QVERIFY(m_downloader.transferring());
+    QVERIFY2(toldWhileHeld < body.size() / 2, qPrintable(QString::number(toldWhileHeld)));
+    follower.release();
+    const QString error = Settle::wait(std::move(download)).error;
+    DownloadTimings::setCurrent(QuickTimings::timings());
+    QCOMPARE(error, QString());
+    QCOMPARE(follower.size, body.size());
+    QVERIFY(contentOf(destination()) == body);
+}
+
+// The file as the follower should read it: its path, and the bytes kept in it when a transfer begins.
+void TestFileDownloader::followerIsToldWhereTheFileBegins()
+{
+    const QString path = freshPath();
+    leavePartial(path, largeBody);
+    const Route stallsAgain { .body = largeBody, .stallAfter = cut, .etag = etag, .ranges = true };
+    m_server.serveInTurn(path, { stallsAgain, stallsAgain, { .body = newVersion, .etag = "\"v2\"", .ranges = true } });
+    HoldingFollower follower;
+    follower.holding = false;
+    QCOMPARE(endingOf(m_downloader.download(m_server.url(path), destination(), {}, {}, &follower)).error, QString());
+    const QString partial = destination() + ".part";
+    // The rest after the kept part; after a stall, the rest after what came; then a new version from its start.
+    QCOMPARE(follower.beginnings,
+             (QList<QPair<QString, qint64>> { { partial, cut }, { partial, m_kept.value(0) }, { partial, 0 } }));
+    QCOMPARE(follower.size, newVersion.size());
+    QVERIFY(contentOf(destination()) == newVersion);
+    QCOMPARE(follower.removals, 0);
+}
+
+void TestFileDownloader::followerLetsGoOfARemovedFile_data()
+{
+    QTest::addColumn<Route>("route");
+    QTest::addColumn<int>("removals");
+    QTest::newRow("kept for a resume") << Route { .body = largeBody, .stallAfter = cut, .etag = etag, .ranges = true }
+                                       << 0;
+    // Without a validator the bytes cannot be asked for later, so they are removed.
+    QTest::newRow("not resumable") << Route { .body = largeBody, .stallAfter = cut } << 1;
+}
+
+// A follower's own descriptor would keep a removed file's room taken.
+void TestFileDownloader::followerLetsGoOfARemovedFile()
+{
+    QFETCH(Route, route);
+    QFETCH(int, removals);
+    DownloadTimings once = QuickTimings::timings();
+    once.retryWaits = {};
+    DownloadTimings::setCurrent(once);
+    const QString path = freshPath();
+    m_server.serve(path, route);
+    HoldingFollower follower;
+    follower.holding = false;
+    const Ending ending = endingOf(m_downloader.download(m_server.url(path), destination(), {}, {}, &follower));
+    DownloadTimings::setCurrent(QuickTimings::timings());
+    QVERIFY(!ending.error.isEmpty());
+    QCOMPARE(follower.removals, removals);
+    QCOMPARE(QFileInfo::exists(destination() + ".part"), removals == 0);
 }
 
 TARVEL_TEST_MAIN(TestFileDownloader)

@@ -1,0 +1,3 @@
+#include "downloads/DownloadFollower.h"
+
+DownloadFollower::~DownloadFollower() = default;
