@@ -29,6 +29,11 @@ QString downloads()
     return root() + QStringLiteral("/Downloads");
 }
 
+QString logs()
+{
+    return root() + QStringLiteral("/Logs");
+}
+
 QString infoJson()
 {
     return root() + QStringLiteral("/info.json");

@@ -84,8 +84,11 @@ void AppModel::setUpAgainWithout(const QStringList& folders)
 
 void AppModel::removeEverything()
 {
-    if (!busy())
-        m_maintenance.removeEverything();
+    if (busy())
+        return;
+    // The last Play's log may still be finished on its own thread, in the folder about to go.
+    m_reports.waitForRunLogs();
+    m_maintenance.removeEverything();
 }
 
 void AppModel::openRepositoryPage()
@@ -119,6 +122,9 @@ void AppModel::startJob(bool launch)
 QCoro::Task<> AppModel::runJob(bool launch, CancelToken cancel)
 {
     const QPointer<AppModel> self(this);
+    // Each Play's lines are kept in a file as well.
+    if (launch)
+        m_reports.beginRunLog();
     try {
         const ReadyGame game = co_await m_pipeline.setUp(cancel);
         if (launch)
@@ -129,4 +135,6 @@ QCoro::Task<> AppModel::runJob(bool launch, CancelToken cancel)
         if (self)
             m_pipeline.endEarly(std::current_exception());
     }
+    if (self && launch)
+        m_reports.endRunLog();
 }

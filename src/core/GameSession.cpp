@@ -55,7 +55,7 @@ QCoro::Task<> GameSession::play(ReadyGame game, QStringList arguments, CancelTok
             self->m_view.setStepText(QStringLiteral("The game is open"));
         }
     };
-    const LineCallback toLog = m_reports.lines();
+    const LineBatchCallback toLog = m_reports.output();
     PlayResult result;
     try {
         result = co_await m_runner.play(game.engine, arguments, toLog, showOpen, cancel);

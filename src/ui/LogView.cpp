@@ -31,8 +31,12 @@ LogView::LogView(AppModel& model, QWidget* parent)
     m_box->setAccessibleName(QStringLiteral("Log"));
     QPushButton* copy = SheetParts::button(QStringLiteral("Copy"), QStringLiteral("Copy the log"), this);
     connect(copy, &QPushButton::clicked, this, [this] { m_model.copyLog(); });
+    QPushButton* files = SheetParts::button(QStringLiteral("Show Log Files"),
+                                            QStringLiteral("Show the log files of the last runs"), this);
+    connect(files, &QPushButton::clicked, this, [this] { m_model.showLogFiles(); });
     QHBoxLayout* buttons = SheetParts::trailingRow(SheetParts::closingButton(QStringLiteral("Close"), *this));
     buttons->insertWidget(0, copy);
+    buttons->insertWidget(1, files);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
@@ -53,7 +57,6 @@ void LogView::showEvent(QShowEvent* event)
 
 void LogView::noteChange()
 {
-    ++m_changes;
     // A hidden sheet is brought up to date when it is shown again.
     if (isVisible())
         m_throttle.request();
@@ -61,6 +64,8 @@ void LogView::noteChange()
 
 void LogView::rebuild()
 {
-    const QStringList lines = m_model.log().lines();
-    m_box->showLines(lines.isEmpty() ? QStringList { emptyLog } : lines, std::exchange(m_changes, 0));
+    const LogStore& log = m_model.log();
+    const QStringList lines = log.lines();
+    const qint64 appended = log.added() - std::exchange(m_shownAdded, log.added());
+    m_box->showLines(lines.isEmpty() ? QStringList { emptyLog } : lines, appended);
 }
