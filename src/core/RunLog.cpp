@@ -41,10 +41,14 @@ void RunLog::record(const QByteArray& lines)
         const std::lock_guard lock(m_lock);
         const bool wasEmpty = m_waiting.empty() && m_marks.empty();
         m_waiting.append(lines.constData(), size_t(lines.size()));
-        dropOldestLines();
+        // More than a whole file waiting is written at once, before the flush period is over.
+        const bool full = m_waiting.size() > size_t(m_limits.maxBytes);
+        if (full)
+            dropOldestLines();
         // Lines that find others waiting go with them; only the first ones wake the thread.
-        if (!wasEmpty)
+        if (!wasEmpty && (!full || m_hurry))
             return;
+        m_hurry = m_hurry || full;
     }
     m_wake.notify_one();
 }
@@ -69,12 +73,12 @@ void RunLog::mark(Mark::Kind kind)
 
 void RunLog::dropOldestLines()
 {
-    // A disk that cannot keep up loses the oldest lines waiting, down to half the byte limit, as the file keeps only
-    // the newest ones anyway. Lines of an earlier run, before a mark, are never dropped.
+    // A disk that cannot keep up loses the oldest lines waiting beyond twice the byte limit, down to the limit, as
+    // the file keeps only the newest ones anyway. Lines of an earlier run, before a mark, are never dropped.
     const auto limit = size_t(m_limits.maxBytes);
-    if (m_waiting.size() <= limit || !m_marks.empty())
+    if (m_waiting.size() <= 2 * limit || !m_marks.empty())
         return;
-    const size_t feed = m_waiting.find('\n', m_waiting.size() - limit / 2);
+    const size_t feed = m_waiting.find('\n', m_waiting.size() - limit);
     m_waiting.erase(0, feed == std::string::npos ? m_waiting.size() : feed + 1);
 }
 

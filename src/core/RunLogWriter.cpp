@@ -8,6 +8,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -181,13 +184,18 @@ void RunLogWriter::rotate()
 
 void RunLogWriter::append(QByteArrayView bytes)
 {
-    if (bytes.isEmpty())
-        return;
-    if (m_file.write(bytes.data(), bytes.size()) != bytes.size()) {
-        const QString reason = m_file.errorString();
-        // A line written in part is taken back, so that the file ends with a whole line.
-        m_file.resize(m_size);
-        throw PlatformError(reason);
+    // Written straight to the file, whose errors QFile does not name.
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(m_file.handle(), bytes.data() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0) {
+            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+            // A line written in part is taken back, so that the file ends with a whole line.
+            m_file.resize(m_size);
+            throw PlatformError(reason);
+        }
+        done += written;
     }
     m_size += bytes.size();
 }
