@@ -3,7 +3,8 @@
 // goes) and the chatty engine's 1 ms bursts at 200,000 lines per second (bench-burst-writer). The launcher's path is
 // a Play's: ManagedProcess, the run's output channel, the log, the run log on disk; the log sheet is closed.
 // The rounds take turns, the order rotated, and report median and min..max, with the machine's load.
-// Targets: the launcher at most 3 times the plain reader's processor time on the bursts; every line in the log.
+// Targets: the launcher at most 3 times the plain reader's processor time on the bursts; every line in the log and in
+// the run log.
 
 #include "BenchFigures.h"
 #include "FloodLines.h"
@@ -45,6 +46,7 @@ struct Figures
     double cpuSeconds = 0;
     double wallSeconds = 0;
     qint64 lines = 0;
+    double finishSeconds = 0;
 
     double share() const { return cpuSeconds / wallSeconds; }
 };
@@ -88,8 +90,8 @@ Figures plainReader(const Stream& stream)
     return { match.captured(2).toDouble(), match.captured(3).toDouble(), match.captured(1).toLongLong() };
 }
 
-// As in a Play: the run's output channel into the log, written to the run log. The run log's thread is counted up to
-// the run's file being finished.
+// As in a Play: the run's output channel into the log, written to the run log. The run log's thread is counted until
+// every line is on disk; joining the file's two segments when the run ends, once per run, is counted apart.
 Figures launcher(const Stream& stream, LogStore& log)
 {
     ViewState view;
@@ -102,9 +104,11 @@ Figures launcher(const Stream& stream, LogStore& log)
     if (QCoro::waitFor(process.run()) != 0)
         qFatal("%s failed", qPrintable(stream.program));
     const double wall = double(clock.nsecsElapsed()) / 1e9;
+    reports.waitForRunLogs();
+    const double cpuAfter = processorSeconds();
     reports.endRunLog();
     reports.waitForRunLogs();
-    return { processorSeconds() - cpuBefore, wall, log.added() };
+    return { cpuAfter - cpuBefore, wall, log.added(), processorSeconds() - cpuAfter };
 }
 
 struct Series
@@ -112,6 +116,7 @@ struct Series
     QList<double> cpuShares;
     QList<double> cpuSeconds;
     QList<double> linesPerSecond;
+    QList<double> finishMs;
 };
 
 void add(Series& series, const Figures& figures)
@@ -119,6 +124,7 @@ void add(Series& series, const Figures& figures)
     series.cpuShares.append(100 * figures.share());
     series.cpuSeconds.append(figures.cpuSeconds);
     series.linesPerSecond.append(double(figures.lines) / figures.wallSeconds);
+    series.finishMs.append(1000 * figures.finishSeconds);
 }
 
 QString spread(const QList<double>& values, const char* format)
@@ -180,6 +186,8 @@ bool measure(const Stream& stream)
     }
     report("plain reader", plain);
     report("launcher", ours);
+    std::printf("  the run log's end, joining its segments: %s ms of processor time\n",
+                qPrintable(spread(ours.finishMs, "%.1f")));
     std::printf("  launcher / plain processor time: %s; load after %s\n", qPrintable(spread(ratios, "%.2f")),
                 qPrintable(loadAverage()));
     return check("every round: all lines read, the last one in the log and in its file", holds);

@@ -5,7 +5,14 @@
 
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <utility>
+
+namespace {
+
+constexpr size_t enoughToWrite = 1024 * 1024;
+
+} // namespace
 
 RunLog::RunLog(QString folder, std::function<void(const QString&)> onFailure, QObject* parent)
     : QObject(parent)
@@ -41,10 +48,10 @@ void RunLog::record(const QByteArray& lines)
         const std::lock_guard lock(m_lock);
         const bool wasEmpty = m_waiting.empty() && m_marks.empty();
         m_waiting.append(lines.constData(), size_t(lines.size()));
-        // More than a whole file waiting is written at once, before the flush period is over.
-        const bool full = m_waiting.size() > size_t(m_limits.maxBytes);
-        if (full)
-            dropOldestLines();
+        dropOldestLines();
+        // A flood is written as each megabyte is there, before the flush period is over, so that the two buffers
+        // stay small.
+        const bool full = m_waiting.size() >= std::min(enoughToWrite, size_t(m_limits.maxBytes));
         // Lines that find others waiting go with them; only the first ones wake the thread.
         if (!wasEmpty && (!full || m_hurry))
             return;

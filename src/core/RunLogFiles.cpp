@@ -44,6 +44,11 @@ QString name(const QDateTime& start, int number)
                       : stamp + QStringLiteral(".log");
 }
 
+bool isRunLog(const QString& name)
+{
+    return parsed(name).has_value();
+}
+
 QStringList oldestFirst(const QString& folder)
 {
     QList<Named> logs;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QList>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,10 +27,22 @@ QString besideTheLog(const QString& log, const QString& suffix)
     return file.path() + QStringLiteral("/.") + file.fileName() + suffix;
 }
 
-// The log that a hidden segment `name` (".<log><suffix>") belongs to.
-QString logOfSegment(const QString& folder, const QString& name, const QString& suffix)
+// The name of the log that a hidden segment (".<log><suffix>") belongs to.
+QString logOfSegment(const QString& name, const QString& suffix)
 {
-    return folder + u'/' + name.sliced(1, name.size() - 1 - suffix.size());
+    return name.sliced(1, name.size() - 1 - suffix.size());
+}
+
+// The hidden segments in `folder` with `suffix`, each with the log it belongs to; other files are not ours.
+QList<std::pair<QString, QString>> segments(const QString& folder, const QString& suffix)
+{
+    QList<std::pair<QString, QString>> found;
+    const QDir listed(folder);
+    for (const QString& name : listed.entryList({ QStringLiteral(".*") + suffix }, QDir::Files | QDir::Hidden)) {
+        if (RunLogFiles::isRunLog(logOfSegment(name, suffix)))
+            found.append({ listed.filePath(name), listed.filePath(logOfSegment(name, suffix)) });
+    }
+    return found;
 }
 
 void openOrThrow(QFile& file, const QString& path, QIODevice::OpenMode mode)
@@ -142,20 +155,17 @@ void RunLogWriter::close()
 
 void RunLogWriter::mendLeftovers()
 {
-    const QDir folder(m_folder);
-    for (const QString& name : folder.entryList({ QStringLiteral(".*") + joinedSuffix }, QDir::Files | QDir::Hidden)) {
-        const QString log = logOfSegment(m_folder, name, joinedSuffix);
+    for (const auto& [joined, log] : segments(m_folder, joinedSuffix)) {
         // Joined but not yet renamed: whole once the earlier segment is gone, else to be joined again.
         if (FileSystem::occupied(besideTheLog(log, earlierSuffix)))
-            QFile::remove(folder.filePath(name));
+            QFile::remove(joined);
         else
-            FileSystem::rename(folder.filePath(name), log);
+            FileSystem::rename(joined, log);
     }
-    for (const QString& name : folder.entryList({ QStringLiteral(".*") + earlierSuffix }, QDir::Files | QDir::Hidden)) {
-        const QString log = logOfSegment(m_folder, name, earlierSuffix);
+    for (const auto& [earlier, log] : segments(m_folder, earlierSuffix)) {
         // Killed right after a segment was renamed aside, before the next one was made.
         if (!FileSystem::isRegularFile(log))
-            FileSystem::rename(folder.filePath(name), log);
+            FileSystem::rename(earlier, log);
         else
             join(log, m_maxBytes);
     }

@@ -49,7 +49,7 @@ const char16_t* findEscape(const char16_t* from, const char16_t* end)
     return found == end ? nullptr : found;
 }
 
-// Hands `keep` the pieces of [begin, end) between the control sequences, the first of which may begin at `first`.
+// Hands `keep` the pieces of [begin, end) around its control sequences; `first` is its first escape character.
 template<class Char, class Keep> void stripSequences(const Char* begin, const Char* end, const Char* first, Keep&& keep)
 {
     const Char* cursor = begin;
