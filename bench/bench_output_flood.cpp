@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -152,6 +153,29 @@ bool lastRunLogEndsWith(const std::string& line)
     return file.read(length) == QByteArray::fromStdString(line);
 }
 
+// The longest time between two turns of the event loop while the stream floods the launcher, sampled by a 1 ms timer.
+// Measured in a run of its own: the timer's own wake-ups would count as the launcher's processor time.
+double longestGapMs(const Stream& stream)
+{
+    LogStore log;
+    ViewState view;
+    RunReports reports(view, log, [] { return false; });
+    qint64 longest = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
+    sinceTick.start();
+    ticks.start();
+    reports.beginRunLog();
+    ManagedProcess process(stream.program, stream.arguments, reports.output());
+    if (QCoro::waitFor(process.run()) != 0)
+        qFatal("%s failed", qPrintable(stream.program));
+    reports.endRunLog();
+    return double(longest);
+}
+
 bool check(const char* what, bool holds)
 {
     std::printf("  %-56s %s\n", what, holds ? "yes" : "NO");
@@ -190,6 +214,7 @@ bool measure(const Stream& stream)
                 qPrintable(spread(ours.finishMs, "%.1f")));
     std::printf("  launcher / plain processor time: %s; load after %s\n", qPrintable(spread(ratios, "%.2f")),
                 qPrintable(loadAverage()));
+    std::printf("  longest event-loop gap in a run of its own: %.0f ms\n", longestGapMs(stream));
     return check("every round: all lines read, the last one in the log and in its file", holds);
 }
 

@@ -73,7 +73,8 @@ void OutputPipe::closeWritingEnd()
 void OutputPipe::drain()
 {
     m_pause.stop();
-    while (readOnce()) { }
+    // What the child left fits in the pipe; a program it started that writes on is not waited for.
+    readUpTo(largePipe);
 }
 
 void OutputPipe::discardUntilTheEnd()
@@ -87,12 +88,21 @@ void OutputPipe::readArrived()
         readOnce();
         return;
     }
-    // What came during the pause is read in one turn; the next turn waits for the pause to end.
-    while (readOnce()) { }
-    if (m_readable) {
+    // What came during the pause is read in one turn, at most what the pipe holds, so that a child writing as fast as
+    // it is read never holds up the event loop. Once the pipe is empty, the next turn waits for the pause to end.
+    if (readUpTo(largePipe) && m_readable) {
         m_readable->setEnabled(false);
         m_pause.start();
     }
+}
+
+bool OutputPipe::readUpTo(qsizetype bytes)
+{
+    for (qsizetype read = 0; read < bytes; read += qsizetype(m_buffer.size())) {
+        if (!readOnce())
+            return true;
+    }
+    return false;
 }
 
 bool OutputPipe::readOnce()

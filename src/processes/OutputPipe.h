@@ -29,7 +29,7 @@ public:
     int writingEnd() const { return m_writing; }
     // Once the child is started: the child's ends are then the only ones.
     void closeWritingEnd();
-    // Reads what the pipe holds now, to its end or until it is empty, after the child has ended.
+    // Reads what the pipe holds now, after the child has ended.
     void drain();
     // Reads on until the pipe's end, dropping what it reads, and is deleted then: a child that outlives its reader
     // must never have its writes fail. `onRead` is not called again.
@@ -37,6 +37,8 @@ public:
 
 private:
     void readArrived();
+    // Whether the pipe was found empty, or at its end, before `bytes` were read.
+    bool readUpTo(qsizetype bytes);
     // False when the pipe is empty for now or at its end.
     bool readOnce();
     void closeReadingEnd();
