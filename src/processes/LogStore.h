@@ -31,7 +31,7 @@ public:
     void setLines(QStringList lines);
     void append(const QString& text);
     void appendOutput(const LineBatch& batch);
-    // Every line added from now on is handed to `recorder` too; an empty one stops that.
+    // Every line that `append` and `appendOutput` add from now on is handed to `recorder` too; an empty one stops that.
     void setRecorder(Recorder recorder);
 
 signals:

@@ -80,6 +80,8 @@ void OutputPipe::drain()
 void OutputPipe::discardUntilTheEnd()
 {
     m_discarding = true;
+    if (m_reading < 0)
+        deleteLater();
 }
 
 void OutputPipe::readArrived()
