@@ -1,10 +1,12 @@
-// A chatty engine must never freeze the window. With the log sheet open, a child printing 200,000 lines per second
-// for 10 s feeds the model's log through its line sink, run as the game is run. A 1 ms timer samples the event
-// loop. Targets: no gap over 50 ms, the 99th-percentile gap at most one frame (16 ms); every line reaches the log,
-// and the sheet ends showing the log's last 5000 lines.
+// A chatty engine must never freeze the window. With the log sheet open, the chatty engine (bench-burst-writer:
+// 200 lines every 1 ms, 200,000 lines per second, for 10 s) feeds the model's log through the run's output channel,
+// run as the game is run, with the run log written to disk. A 1 ms timer samples the event loop. Targets: no gap
+// over 50 ms, the 99th-percentile gap at most one frame (16 ms); every line reaches the log, and the sheet ends
+// showing the log's last 5000 lines.
 // For comparison the same flood is run with no view at all, which shows what the machine itself adds, and against a
 // text editor box that is given its whole text anew on every frame, which lays out every line it is given.
 
+#include "FloodLines.h"
 #include "SilentDesktop.h"
 #include "core/AppModel.h"
 #include "core/Desktop.h"
@@ -22,64 +24,13 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr int linesPerSecond = 200000;
 constexpr int seconds = 10;
-constexpr int totalLines = linesPerSecond * seconds;
-const char* const chattyArgument = "--chatty";
-
-// Every eighth line is coloured, as engine output often is.
-QByteArray line(int number)
-{
-    QByteArray text = "frame " + QByteArray::number(number) + " · physics step done, 12 bodies awake";
-    if (number % 8 == 0)
-        text = "\033[33mWARNING:\033[0m " + text;
-    return text;
-}
-
-QString cleanLine(int number)
-{
-    QString text = QString::fromUtf8(line(number));
-    return text.remove(QStringLiteral("\033[33m")).remove(QStringLiteral("\033[0m"));
-}
-
-void writeAll(const QByteArray& bytes)
-{
-    const char* cursor = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(STDOUT_FILENO, cursor, size_t(left));
-        if (written < 0)
-            std::exit(1);
-        cursor += written;
-        left -= written;
-    }
-}
-
-// The child: prints the lines at the rate, in small bursts, as fast as the pipe takes them.
-int chatter()
-{
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    int printed = 0;
-    while (printed < totalLines) {
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        const int due = std::min(totalLines, int(elapsed * linesPerSecond));
-        QByteArray burst;
-        for (; printed < due; ++printed)
-            burst += line(printed + 1) + '\n';
-        writeAll(burst);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return 0;
-}
+constexpr int totalLines = FloodLines::perSecond * seconds;
 
 // Every gap between two ticks of a 1 ms timer, which fires only when the event loop gets round to it.
 class GapMeter
@@ -134,26 +85,27 @@ void settle()
 
 Figures flood(AppModel& model)
 {
-    qint64 logged = 0;
-    const QMetaObject::Connection counting
-        = QObject::connect(&model.log(), &LogStore::linesChanged, [&logged] { ++logged; });
+    const qint64 before = model.log().added();
     GapMeter gaps;
     QElapsedTimer clock;
     clock.start();
-    const QStringList arguments { chattyArgument };
-    // The engine's lines reach the model's log as in a run: through the run's line channel.
+    const QStringList arguments { QString::number(seconds) };
+    // The engine's lines reach the model's log as in a run: through the run's output channel, into the run log.
     ViewState view;
     RunReports reports(view, model.log(), [] { return false; });
+    reports.beginRunLog();
     GameRunner runner;
-    const PlayResult result
-        = QCoro::waitFor(runner.play(QCoreApplication::applicationFilePath(), arguments, reports.lines(), [] {}, {}));
+    const PlayResult result = QCoro::waitFor(runner.play(TARVEL_BURST_WRITER, arguments, reports.output(), [] {}, {}));
     const double elapsed = double(clock.nsecsElapsed()) / 1e9;
     gaps.stop();
-    QObject::disconnect(counting);
+    reports.endRunLog();
     if (result.exitCode != 0)
-        qFatal("the chatty child ended with status %d", result.exitCode);
+        qFatal("the chatty engine ended with status %d", result.exitCode);
     settle();
-    return { elapsed, logged, gaps.longestMs(), gaps.percentileMs(0.99), gaps.percentileMs(0.5), gaps.ticks() };
+    return {
+        elapsed,     model.log().added() - before, gaps.longestMs(), gaps.percentileMs(0.99), gaps.percentileMs(0.5),
+        gaps.ticks()
+    };
 }
 
 void report(const char* what, const Figures& figures)
@@ -169,7 +121,7 @@ QStringList expectedTail()
 {
     QStringList tail;
     for (int number = totalLines - int(LogStore::maxLines) + 1; number <= totalLines; ++number)
-        tail.append(cleanLine(number));
+        tail.append(QString::fromStdString(FloodLines::cleaned(number)));
     return tail;
 }
 
@@ -201,8 +153,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && qstrcmp(argv[1], chattyArgument) == 0)
-        return chatter();
     QTemporaryDir home;
     // The model reads its settings and folder: keep it away from the real user's.
     qputenv("HOME", home.path().toUtf8());

@@ -31,6 +31,11 @@ QString downloads()
     return root() + QStringLiteral("/Downloads");
 }
 
+QString logs()
+{
+    return root() + QStringLiteral("/Logs");
+}
+
 QString infoJson()
 {
     return root() + QStringLiteral("/info.json");

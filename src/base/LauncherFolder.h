@@ -14,6 +14,8 @@ QString engines();
 QString engine(const QString& buildName);
 // Archives on their way, and what an interrupted download received.
 QString downloads();
+// The run logs, one file for each Play.
+QString logs();
 // The cached description of the game.
 QString infoJson();
 // Present once the project was imported with the build.

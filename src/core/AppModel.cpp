@@ -100,6 +100,8 @@ void AppModel::removeEverything()
 {
     if (busy())
         return;
+    // The last Play's log may still be finished on its own thread, in the folder about to go.
+    m_reports.waitForRunLogs();
     if (m_maintenance.removeEverything())
         m_fileCheck.forget();
 }
@@ -172,6 +174,9 @@ QCoro::Task<> AppModel::runJob(bool launch, GraphicsChoice::Start graphics, QLis
                                CancelToken cancel)
 {
     const QPointer<AppModel> self(this);
+    // Each Play's lines are kept in a file as well.
+    if (launch)
+        m_reports.beginRunLog();
     try {
         const ReadyGame game = co_await m_pipeline.setUp(cancel, repairs);
         if (launch)
@@ -182,4 +187,6 @@ QCoro::Task<> AppModel::runJob(bool launch, GraphicsChoice::Start graphics, QLis
         if (self)
             m_pipeline.endEarly(std::current_exception());
     }
+    if (self && launch)
+        m_reports.endRunLog();
 }

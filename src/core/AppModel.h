@@ -8,6 +8,7 @@
 #include "core/LauncherSettings.h"
 #include "core/Maintenance.h"
 #include "core/ResolutionChoice.h"
+#include "core/RunLogFiles.h"
 #include "core/RunReports.h"
 #include "core/SetupJob.h"
 #include "core/SetupPipeline.h"
@@ -99,6 +100,8 @@ public:
     void cancelFileCheck();
     // Installs the parts the last check found damaged again, without starting the game; nothing while busy.
     void repairFiles();
+    // "Show Log Files": the Logs folder in the file browser.
+    void showLogFiles() { RunLogFiles::show(m_desktop); }
     // The game's repository page in the web browser, always over https.
     void openRepositoryPage();
     // Whether the application may quit now; asks first while a job runs, and then cancels it.

@@ -61,7 +61,7 @@ QCoro::Task<> GameSession::play(ReadyGame game, QStringList windowArguments, Gra
             self->m_graphics.startStayedOpen();
         }
     };
-    const LineCallback toLog = m_reports.lines();
+    const LineBatchCallback toLog = m_reports.output();
     PlayResult result;
     try {
         result = co_await m_runner.play(game.engine, arguments, toLog, showOpen, cancel);

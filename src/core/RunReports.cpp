@@ -1,6 +1,8 @@
 #include "core/RunReports.h"
 
+#include "base/LauncherFolder.h"
 #include "core/MainThread.h"
+#include "core/RunLog.h"
 #include "core/ViewState.h"
 #include "downloads/DownloadTimings.h"
 #include "processes/LogStore.h"
@@ -16,6 +18,11 @@ RunReports::RunReports(ViewState& view, LogStore& log, std::function<bool()> tra
     m_clock.start();
     m_silence.setSingleShot(true);
     connect(&m_silence, &QTimer::timeout, this, &RunReports::showWaiting);
+}
+
+RunReports::~RunReports()
+{
+    m_log.setRecorder({});
 }
 
 ProgressCallback RunReports::progress()
@@ -51,6 +58,16 @@ LineCallback RunReports::lines()
     };
 }
 
+LineBatchCallback RunReports::output()
+{
+    return [log = QPointer<LogStore>(&m_log)](const LineBatch& batch) {
+        MainThread::post(log, [log, batch] {
+            if (log)
+                log->appendOutput(batch);
+        });
+    };
+}
+
 LineCallback RunReports::retryNotice()
 {
     return [reports = QPointer<RunReports>(this)](const QString& notice) {
@@ -64,6 +81,30 @@ LineCallback RunReports::retryNotice()
 void RunReports::tell(const QString& text)
 {
     m_log.append(QStringLiteral("• ") + text);
+}
+
+void RunReports::beginRunLog()
+{
+    if (!m_runLog) {
+        m_runLog = std::make_unique<RunLog>(LauncherFolder::logs(), [this](const QString& reason) {
+            tell(QStringLiteral("This run's log could not be saved in the Logs folder: ") + reason);
+        });
+    }
+    m_runLog->begin();
+    m_log.setRecorder([runLog = m_runLog.get()](const QByteArray& lines) { runLog->record(lines); });
+}
+
+void RunReports::endRunLog()
+{
+    m_log.setRecorder({});
+    if (m_runLog)
+        m_runLog->end();
+}
+
+void RunReports::waitForRunLogs()
+{
+    if (m_runLog)
+        m_runLog->waitUntilWritten();
 }
 
 void RunReports::showProgress(qint64 received, qint64 expected, double bytesPerSecond)

@@ -276,7 +276,7 @@ QCoro::Task<> SetupPipeline::importStep(EngineSpec spec, QString engine, QString
     const QString text = tr("Step 3 of 3 · First-time setup, this can take a minute or more");
     m_view.beginStep(AppState::settingUp(text), text, tr("Godot is importing the game's files"));
     m_reports.tell(tr("Importing the project (first run)"));
-    const int status = co_await m_importer.runImport(engine, project, m_reports.lines(), cancel);
+    const int status = co_await m_importer.runImport(engine, project, m_reports.output(), cancel);
     cancel.throwIfCancelled();
     if (status != 0)
         m_reports.tell(tr("Setup finished with exit code %1; Godot will try to import again while starting the game.")

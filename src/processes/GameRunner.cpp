@@ -26,7 +26,7 @@ GameRunner::~GameRunner()
         m_current->terminate();
 }
 
-QCoro::Task<int> GameRunner::runImport(QString engine, QString project, LineCallback onLines, CancelToken cancel)
+QCoro::Task<int> GameRunner::runImport(QString engine, QString project, LineBatchCallback onLines, CancelToken cancel)
 {
     const QStringList arguments { "--headless", "--import", "--path", project, "--quit" };
     ManagedProcess process(engine, arguments, std::move(onLines));
@@ -34,12 +34,12 @@ QCoro::Task<int> GameRunner::runImport(QString engine, QString project, LineCall
     co_return co_await runAsCurrent(process, IgnoredStop::kill, cancel);
 }
 
-QCoro::Task<PlayResult> GameRunner::play(QString engine, QStringList arguments, LineCallback onLine,
+QCoro::Task<PlayResult> GameRunner::play(QString engine, QStringList arguments, LineBatchCallback onLines,
                                          std::function<void()> onStayedOpen, CancelToken cancel)
 {
     // A game still running this long after its start has opened its window.
     const std::chrono::milliseconds stayedOpenAfter = RunTimings::current().stayedOpenAfter;
-    ManagedProcess process(engine, arguments, std::move(onLine));
+    ManagedProcess process(engine, arguments, std::move(onLines));
     QElapsedTimer clock;
     clock.start();
     // Lives in this frame, so it is cancelled however the run ends.

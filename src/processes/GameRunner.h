@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Callbacks.h"
 #include "base/CancelToken.h"
+#include "processes/LineBatch.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -22,6 +22,7 @@ struct PlayResult
 
 // Runs the engine: once headless to import the project, then to play it. A tripped token asks the engine's group to
 // terminate; an import that does not end within RunTimings is then killed, a game only when the user forces it.
+// The engine's output goes to `onLines`, the complete lines of each read at once.
 // Both throw Cancelled, without starting the engine, when the token is already tripped, and PlatformError when the
 // engine cannot start.
 class GameRunner : public QObject
@@ -31,9 +32,9 @@ public:
     explicit GameRunner(QObject* parent = nullptr);
     ~GameRunner() override;
 
-    QCoro::Task<int> runImport(QString engine, QString project, LineCallback onLines, CancelToken cancel);
+    QCoro::Task<int> runImport(QString engine, QString project, LineBatchCallback onLines, CancelToken cancel);
     // `onStayedOpen` is called once the game has run for RunTimings' open time.
-    QCoro::Task<PlayResult> play(QString engine, QStringList arguments, LineCallback onLine,
+    QCoro::Task<PlayResult> play(QString engine, QStringList arguments, LineBatchCallback onLines,
                                  std::function<void()> onStayedOpen, CancelToken cancel);
     // Whether the engine still runs RunTimings' offer time or more after the run's token was tripped.
     bool stopIgnored() const;

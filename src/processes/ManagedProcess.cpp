@@ -3,6 +3,7 @@
 #include "base/LogCategories.h"
 #include "base/PlatformError.h"
 #include "processes/LineLimit.h"
+#include "processes/OutputPipe.h"
 
 #include <QCoroSignal>
 #include <QProcess>
@@ -13,29 +14,36 @@
 #include <unistd.h>
 #include <utility>
 
-ManagedProcess::ManagedProcess(QString executable, QStringList arguments, LineCallback onLine, QObject* parent)
+namespace {
+
+qsizetype afterTheLastLine(QByteArrayView bytes)
+{
+    return bytes.crend() - std::find(bytes.crbegin(), bytes.crend(), '\n');
+}
+
+} // namespace
+
+ManagedProcess::ManagedProcess(QString executable, QStringList arguments, LineBatchCallback onLines, QObject* parent)
     : QObject(parent)
     , m_process(new QProcess(this))
-    , m_onLine(std::move(onLine))
-    // Stateless, so a broken end of one line never spills into the next; a byte-order mark is a character here.
-    , m_decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
+    , m_onLines(std::move(onLines))
 {
     m_process->setProgram(std::move(executable));
     m_process->setArguments(std::move(arguments));
-    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    // The child's output goes to a pipe of our own (see `run`), so QProcess reads none.
+    m_process->setProcessChannelMode(QProcess::ForwardedChannels);
     // A pipe as standard input would block a child that reads it; it gets the launcher's own instead.
     m_process->setInputChannelMode(QProcess::ForwardedInputChannel);
-    // A session of its own makes the child the leader of a new process group, which the programs it starts join. It
-    // also drops the controlling terminal, which setpgid alone would keep: reading the inherited standard input from a
-    // background group of that terminal would stop the child.
-    m_process->setChildProcessModifier([] { ::setsid(); });
-    connect(m_process, &QProcess::readyReadStandardOutput, this, &ManagedProcess::readAvailable);
     connect(m_process, &QProcess::finished, this, &ManagedProcess::finish);
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             emit ended();
     });
 }
+
+ManagedProcess::ManagedProcess(QString executable, QStringList arguments, LineCallback onLine, QObject* parent)
+    : ManagedProcess(std::move(executable), std::move(arguments), LineBatch::perLine(std::move(onLine)), parent)
+{ }
 
 ManagedProcess::~ManagedProcess()
 {
@@ -47,6 +55,9 @@ ManagedProcess::~ManagedProcess()
     m_process->disconnect(this);
     m_process->setParent(nullptr);
     connect(m_process, &QProcess::finished, m_process, &QObject::deleteLater);
+    // Likewise its output is read on, so that a game saving as it ends never finds its output closed.
+    m_output->setParent(nullptr);
+    m_output->discardUntilTheEnd();
     signalGroup(SIGTERM);
 }
 
@@ -62,12 +73,24 @@ QCoro::Task<int> ManagedProcess::run()
         environment.insert(m_addedEnvironment);
         m_process->setProcessEnvironment(environment);
     }
+    m_output = new OutputPipe([this](QByteArray bytes) { receive(std::move(bytes)); }, this);
+    // A session of its own makes the child the leader of a new process group, which the programs it starts join. It
+    // also drops the controlling terminal, which setpgid alone would keep: reading the inherited standard input from a
+    // background group of that terminal would stop the child. Only calls that are safe after a fork.
+    const int output = m_output->writingEnd();
+    m_process->setChildProcessModifier([output] {
+        ::setsid();
+        ::dup2(output, STDOUT_FILENO);
+        ::dup2(output, STDERR_FILENO);
+    });
     // Listening before the start, which may report a failure right away.
     auto ended = qCoro(this, &ManagedProcess::ended);
     qCDebug(lcProcesses) << "starting" << m_process->program() << m_process->arguments();
     m_process->start();
+    m_output->closeWritingEnd();
     co_await ended;
     if (m_process->error() == QProcess::FailedToStart) {
+        delete std::exchange(m_output, nullptr);
         qCDebug(lcProcesses) << "could not start" << m_process->program() << m_process->errorString();
         throw PlatformError(m_process->errorString());
     }
@@ -92,9 +115,10 @@ bool ManagedProcess::isRunning() const
     return m_process->state() == QProcess::Running;
 }
 
-void ManagedProcess::readAvailable()
+void ManagedProcess::receive(QByteArray bytes)
 {
-    consume(m_process->readAllStandardOutput());
+    consume(std::move(bytes));
+    deliver();
 }
 
 void ManagedProcess::signalGroup(int signal)
@@ -113,39 +137,55 @@ void ManagedProcess::signalGroup(int signal)
 
 void ManagedProcess::finish()
 {
-    readAvailable();
+    // What the child wrote before it ended is all in the pipe now; a program it started may write on, unread.
+    m_output->drain();
+    delete std::exchange(m_output, nullptr);
     if (!m_rest.isEmpty())
-        deliverBounded(std::exchange(m_rest, {}));
+        addBounded(std::exchange(m_rest, {}));
+    deliver();
     emit ended();
 }
 
-void ManagedProcess::consume(QByteArrayView chunk)
+void ManagedProcess::consume(QByteArray chunk)
 {
-    const char* cursor = chunk.data();
-    const char* const end = cursor + chunk.size();
-    while (cursor < end) {
-        const auto* feed = static_cast<const char*>(std::memchr(cursor, '\n', end - cursor));
-        if (!feed) {
-            keepPartial(QByteArrayView(cursor, end));
+    qsizetype from = 0;
+    // The end of a line that an earlier read began.
+    if (!m_rest.isEmpty() || m_cutting) {
+        const qsizetype feed = chunk.indexOf('\n');
+        if (feed < 0) {
+            keepPartial(chunk);
             return;
         }
-        endLine(QByteArrayView(cursor, feed));
-        cursor = feed + 1;
+        m_batch.reserve(m_rest.size() + chunk.size());
+        endLine(QByteArrayView(chunk).first(feed));
+        from = feed + 1;
     }
+    const qsizetype complete = from + afterTheLastLine(QByteArrayView(chunk).sliced(from));
+    const QByteArrayView lines = QByteArrayView(chunk).sliced(from, complete - from);
+    const QByteArray partial = chunk.sliced(complete);
+    if (LineLimit::holdsALongerLine(lines)) {
+        LineBatch(lines.toByteArray()).forEachLine([this](QByteArrayView line) { addBounded(line); });
+    } else if (from == 0) {
+        // Most reads begin with a line and hold no over-long one: their complete lines are the batch, uncopied.
+        chunk.truncate(complete);
+        m_batch = LineBatch(std::move(chunk));
+    } else {
+        m_batch.appendLines(lines);
+    }
+    keepPartial(partial);
 }
 
 void ManagedProcess::endLine(QByteArrayView tail)
 {
     if (std::exchange(m_cutting, false))
         return;
-    // Most lines arrive whole in one chunk and are handed out without a copy.
     if (m_rest.isEmpty()) {
-        deliverBounded(tail);
+        addBounded(tail);
         return;
     }
     keepPartial(tail);
     if (!std::exchange(m_cutting, false))
-        deliverBounded(std::exchange(m_rest, {}));
+        addBounded(std::exchange(m_rest, {}));
 }
 
 void ManagedProcess::keepPartial(QByteArrayView piece)
@@ -156,21 +196,22 @@ void ManagedProcess::keepPartial(QByteArrayView piece)
     m_rest.append(piece.first(std::min(piece.size(), LineLimit::maxLength + 1 - m_rest.size())));
     if (m_rest.size() <= LineLimit::maxLength)
         return;
-    // Handed out at once: a line that never ends must not wait for its line feed.
-    deliverBounded(std::exchange(m_rest, {}));
+    // Handed out with this read: a line that never ends must not wait for its line feed.
+    addBounded(std::exchange(m_rest, {}));
     m_cutting = true;
 }
 
-void ManagedProcess::deliverBounded(QByteArrayView line)
+void ManagedProcess::addBounded(QByteArrayView line)
 {
     if (line.size() <= LineLimit::maxLength)
-        deliver(line);
+        m_batch.append(line);
     else
-        m_onLine(m_decoder.decode(LineLimit::keptBytes(line)) + LineLimit::mark);
+        m_batch.append(LineLimit::cut(line));
 }
 
-void ManagedProcess::deliver(QByteArrayView line)
+void ManagedProcess::deliver()
 {
-    // Decoded per complete line, so a character split across two reads arrives whole.
-    m_onLine(m_decoder.decode(line));
+    // Only complete lines are handed on, so a character split across two reads arrives whole.
+    if (!m_batch.isEmpty())
+        m_onLines(std::exchange(m_batch, {}));
 }

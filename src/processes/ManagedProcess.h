@@ -1,24 +1,26 @@
 #pragma once
 
 #include "base/Callbacks.h"
+#include "processes/LineBatch.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QCoroTask>
 #include <QObject>
 #include <QProcessEnvironment>
-#include <QStringDecoder>
 #include <QStringList>
 
+class OutputPipe;
 class QProcess;
 
-// Runs one child program to its end and hands every line of its merged output to `onLine`, in order; a line longer
-// than LineLimit is cut. The child runs in a process group of its own, so that the programs it starts are signalled
-// with it.
+// Runs one child program to its end and hands every line of its merged output on, in order: the complete lines of each
+// read as one batch, or one line at a time, decoded. A line longer than LineLimit is cut. The child runs in a process
+// group of its own, so that the programs it starts are signalled with it.
 class ManagedProcess : public QObject
 {
     Q_OBJECT
 public:
+    ManagedProcess(QString executable, QStringList arguments, LineBatchCallback onLines, QObject* parent = nullptr);
     ManagedProcess(QString executable, QStringList arguments, LineCallback onLine, QObject* parent = nullptr);
     // A child still running and its group are sent the terminate signal and let go, never killed.
     ~ManagedProcess() override;
@@ -40,19 +42,22 @@ signals:
     void ended();
 
 private:
-    void readAvailable();
+    void receive(QByteArray bytes);
     void finish();
     void signalGroup(int signal);
-    void consume(QByteArrayView chunk);
+    void consume(QByteArray chunk);
     void endLine(QByteArrayView tail);
     void keepPartial(QByteArrayView piece);
-    void deliverBounded(QByteArrayView line);
-    void deliver(QByteArrayView line);
+    void addBounded(QByteArrayView line);
+    void deliver();
 
     QProcess* m_process;
-    LineCallback m_onLine;
-    QStringDecoder m_decoder;
+    // Made by `run`; read without Qt's own buffering of the child's output, which costs more than the reading itself.
+    OutputPipe* m_output = nullptr;
+    LineBatchCallback m_onLines;
     QProcessEnvironment m_addedEnvironment;
+    // The lines of the read under way.
+    LineBatch m_batch;
     // The start of the line still waiting for its line feed, at most one byte longer than LineLimit allows.
     QByteArray m_rest;
     // The line under way has been handed out cut; its bytes up to the next line feed are dropped.

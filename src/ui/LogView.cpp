@@ -31,8 +31,11 @@ LogView::LogView(AppModel& model, QWidget* parent)
     m_box->setAccessibleName(tr("Log"));
     QPushButton* copy = SheetParts::button(tr("Copy"), tr("Copy the log"), this);
     connect(copy, &QPushButton::clicked, this, [this] { m_model.copyLog(); });
+    QPushButton* files = SheetParts::button(tr("Show Log Files"), tr("Show the log files of the last runs"), this);
+    connect(files, &QPushButton::clicked, this, [this] { m_model.showLogFiles(); });
     QHBoxLayout* buttons = SheetParts::trailingRow(SheetParts::closingButton(tr("Close"), *this));
     buttons->insertWidget(0, copy);
+    buttons->insertWidget(1, files);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
@@ -53,7 +56,6 @@ void LogView::showEvent(QShowEvent* event)
 
 void LogView::noteChange()
 {
-    ++m_changes;
     // A hidden sheet is brought up to date when it is shown again.
     if (isVisible())
         m_throttle.request();
@@ -61,6 +63,8 @@ void LogView::noteChange()
 
 void LogView::rebuild()
 {
-    const QStringList lines = m_model.log().lines();
-    m_box->showLines(lines.isEmpty() ? QStringList { tr(emptyLog) } : lines, std::exchange(m_changes, 0));
+    const LogStore& log = m_model.log();
+    const QStringList lines = log.lines();
+    const qint64 appended = log.added() - std::exchange(m_shownAdded, log.added());
+    m_box->showLines(lines.isEmpty() ? QStringList { tr(emptyLog) } : lines, appended);
 }

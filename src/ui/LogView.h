@@ -7,7 +7,7 @@
 class AppModel;
 class LineListView;
 
-// The log sheet: the launcher's whole log, selectable, with Copy and Close (the default button).
+// The log sheet: the launcher's whole log, selectable, with Copy, Show Log Files and Close (the default button).
 // Opened window-modal over the main window with open(). However fast lines arrive, its text is rebuilt at most once
 // per frame, and never scrolls by itself.
 class LogView : public QDialog
@@ -26,6 +26,6 @@ private:
     AppModel& m_model;
     LineListView* m_box;
     FrameThrottle m_throttle;
-    // The log's change notices since the last rebuild; each append is one.
-    qsizetype m_changes = 0;
+    // The log's count of added lines when it was last shown.
+    qint64 m_shownAdded = 0;
 };

@@ -78,15 +78,11 @@ struct Observed
 
     static Observed of(AppModel& model)
     {
-        return { TestFiles::filesBelow(LauncherFolder::root()),
-                 model.state(),
-                 model.stepText(),
-                 model.progress(),
-                 model.detail(),
-                 model.failure(),
-                 model.info(),
-                 model.log().lines(),
-                 model.busy() };
+        // The run log of the job under way is written on its own thread, whenever its lines are due.
+        QMap<QString, QByteArray> files = TestFiles::filesBelow(LauncherFolder::root());
+        files.removeIf([](const auto& file) { return file.key().startsWith("Logs/"); });
+        return { files,           model.state(), model.stepText(),    model.progress(), model.detail(),
+                 model.failure(), model.info(),  model.log().lines(), model.busy() };
     }
 
     friend bool operator==(const Observed&, const Observed&) = default;
@@ -490,7 +486,7 @@ void TestAppModelMaintenance::revealAfterAFirstDownloadThatEndedEarly_data()
     QTest::newRow("cancelled") << true;
 }
 
-// A first download that kept nothing leaves nothing to show.
+// A first download that kept nothing leaves no part of the game behind, only the run's log.
 void TestAppModelMaintenance::revealAfterAFirstDownloadThatEndedEarly()
 {
     QFETCH(bool, cancelled);
@@ -507,11 +503,13 @@ void TestAppModelMaintenance::revealAfterAFirstDownloadThatEndedEarly()
         model.cancel();
     }
     QVERIFY(PlayRun::settles(model));
-    QVERIFY(!onDisk(LauncherFolder::root()));
+    // Only the Play's log is kept, and that is worth showing.
+    const QStringList kept = TestFiles::filesBelow(LauncherFolder::root()).keys();
+    QCOMPARE(kept.size(), 1);
+    QVERIFY2(kept[0].startsWith("Logs/"), qPrintable(kept[0]));
     model.revealInFinder();
-    QCOMPARE(m_desktop.revealed, QStringList());
-    QCOMPARE(m_desktop.alerts.size(), 1);
-    QCOMPARE(m_desktop.alerts[0].message, "Nothing downloaded yet");
+    QCOMPARE(m_desktop.revealed, QStringList { LauncherFolder::root() });
+    QVERIFY(m_desktop.alerts.isEmpty());
 }
 
 void TestAppModelMaintenance::showSaves_data()

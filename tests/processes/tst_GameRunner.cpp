@@ -122,8 +122,8 @@ void TestGameRunner::importPassesTheFixedCommandLine()
     const QString project = makeProject(folder, "my game  folder", steps);
     GameRunner runner;
     QStringList received;
-    const auto outcome
-        = settled(runner.runImport(standin, project, [&received](const QString& line) { received.append(line); }, {}));
+    const auto outcome = settled(runner.runImport(
+        standin, project, LineBatch::perLine([&received](const QString& line) { received.append(line); }), {}));
     QCOMPARE(outcome.error, QString());
     QCOMPARE(outcome.value, status);
     QCOMPARE(received, lines);
@@ -164,9 +164,9 @@ void TestGameRunner::playReportsHowTheGameEnded()
     GameRunner runner;
     QStringList received;
     int stayedOpen = 0;
-    const auto outcome = settled(runner.play(
-        standin, arguments, [&received](const QString& line) { received.append(line); },
-        [&stayedOpen] { ++stayedOpen; }, {}));
+    const auto outcome = settled(
+        runner.play(standin, arguments, LineBatch::perLine([&received](const QString& line) { received.append(line); }),
+                    [&stayedOpen] { ++stayedOpen; }, {}));
     QCOMPARE(outcome.error, QString());
     QVERIFY(outcome.value);
     QCOMPARE(outcome.value->exitCode, exitCode);
@@ -208,7 +208,7 @@ void TestGameRunner::stayedOpenOnlyForAGameStillRunningAfterTheOpenTime()
         game.exitCode = exitCode;
         const QString project = makeProject(folder, name, steps.toUtf8());
         game.run = game.runner.play(
-            standin, playArguments(project), [](const QString&) {},
+            standin, playArguments(project), [](const LineBatch&) {},
             [&game, project] {
                 ++game.calls;
                 game.runningWhenCalled = game.runner.isRunning() && !exited(project, "play");
@@ -239,7 +239,7 @@ void TestGameRunner::stopRightAfterTheStartEndsTheGame()
     GameRunner runner;
     CancelSource cancel;
     auto run = runner.play(
-        standin, playArguments(project), [](const QString&) {}, [] {}, cancel.token());
+        standin, playArguments(project), [](const LineBatch&) {}, [] {}, cancel.token());
     cancel.cancel();
     const auto outcome = settled(std::move(run));
     QVERIFY(outcome.value);
@@ -271,14 +271,13 @@ void TestGameRunner::stopEndsTheGameBeforePlayReturns()
     QStringList received;
     bool runningWhenStopped = false;
     const auto outcome = settled(runner.play(
-        standin, playArguments(project),
-        [&](const QString& line) {
+        standin, playArguments(project), LineBatch::perLine([&](const QString& line) {
             received.append(line);
             if (line == "started") {
                 runningWhenStopped = runner.isRunning();
                 cancel.cancel();
             }
-        },
+        }),
         [] {}, cancel.token()));
     QVERIFY(runningWhenStopped);
     QVERIFY(outcome.value);
@@ -299,20 +298,20 @@ void TestGameRunner::trippedTokenStartsNoEngine()
     CancelSource cancelled;
     cancelled.cancel();
     QCOMPARE(settled(runner.play(
-                         standin, playArguments(project), [](const QString&) {}, [] {}, cancelled.token()))
+                         standin, playArguments(project), [](const LineBatch&) {}, [] {}, cancelled.token()))
                  .error,
              "Cancelled");
     QCOMPARE(settled(runner.runImport(
-                         standin, project, [](const QString&) {}, cancelled.token()))
+                         standin, project, [](const LineBatch&) {}, cancelled.token()))
                  .error,
              "Cancelled");
     QCOMPARE(recorded(project, "play-args"), QStringList());
     QCOMPARE(recorded(project, "import-args"), QStringList());
     QVERIFY(!runner.isRunning());
     const auto played = settled(runner.play(
-        standin, playArguments(project), [](const QString&) {}, [] {}, {}));
+        standin, playArguments(project), [](const LineBatch&) {}, [] {}, {}));
     QCOMPARE(played.value->stoppedByUser, false);
-    const auto imported = settled(runner.runImport(standin, project, [](const QString&) {}, {}));
+    const auto imported = settled(runner.runImport(standin, project, [](const LineBatch&) {}, {}));
     QCOMPARE(imported.value, 0);
 }
 
@@ -351,7 +350,8 @@ void TestGameRunner::stopEndsTheEngineWithTheProgramsItStarted()
     CancelSource cancel;
     const CancelToken token = cancel.token();
     bool started = false;
-    const LineCallback onLine = [&started](const QString& line) { started = started || line == "started"; };
+    const LineBatchCallback onLine
+        = LineBatch::perLine([&started](const QString& line) { started = started || line == "started"; });
     const auto run = [&]() -> QCoro::Task<int> {
         if (mode == "import")
             co_return co_await runner->runImport(standin, project, onLine, token);
@@ -388,7 +388,7 @@ void TestGameRunner::missingEngineThrowsAndLeavesNoRun()
     const QString engine = folder.filePath("no-engine-here");
     GameRunner runner;
     int calls = 0;
-    const auto count = [&calls](const QString&) { ++calls; };
+    const auto count = [&calls](const LineBatch&) { ++calls; };
     QString error;
     if (import)
         error = settled(runner.runImport(engine, project, count, {})).error;

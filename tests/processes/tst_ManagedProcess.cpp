@@ -56,6 +56,7 @@ private slots:
     void splitsMergedOutputIntoLines_data();
     void splitsMergedOutputIntoLines();
     void deliversAFloodExactlyAndInOrder();
+    void aReadIsHandedOnAsOneBatchOfWholeLines();
     void aLineThatNeverEndsArrivesCut();
     void unstartableProgramThrowsWithoutLines_data();
     void unstartableProgramThrowsWithoutLines();
@@ -127,6 +128,28 @@ void TestManagedProcess::deliversAFloodExactlyAndInOrder()
         if (outcome.lines.at(i) != QString::number(i + 1))
             QCOMPARE(outcome.lines.at(i), QString::number(i + 1));
     }
+}
+
+void TestManagedProcess::aReadIsHandedOnAsOneBatchOfWholeLines()
+{
+    const int count = 200000;
+    QList<LineBatch> batches;
+    ManagedProcess process("sh", { "-c", QString("seq %1; printf 'hal'; sleep 0.3; printf 'f\\n'").arg(count) },
+                           [&batches](const LineBatch& batch) { batches.append(batch); });
+    QCOMPARE(Settle::wait(process.run()).value, 0);
+    QStringList lines;
+    for (const LineBatch& batch : batches) {
+        QVERIFY(batch.bytes().endsWith('\n'));
+        batch.forEachLine([&lines](QByteArrayView line) { lines.append(LineBatch::decoded(line)); });
+    }
+    QCOMPARE(lines.size(), count + 1);
+    QCOMPARE(lines.last(), "half");
+    for (int i = 0; i < count; ++i) {
+        if (lines.at(i) != QString::number(i + 1))
+            QCOMPARE(lines.at(i), QString::number(i + 1));
+    }
+    // The pipe holds at most a megabyte: a read brings thousands of lines, never one at a time.
+    QVERIFY2(batches.size() < count / 100, qPrintable(QString::number(batches.size())));
 }
 
 // The child prints on after the first 16 KiB of its line: the cut line is handed out without waiting for the end.
@@ -212,8 +235,9 @@ void TestManagedProcess::destroyingWhileRunningTerminatesInsteadOfKilling()
 {
     QTemporaryDir folder;
     const QString marker = folder.filePath("terminated");
-    // A trap runs only for a signal that can be caught: SIGTERM, not SIGKILL.
-    const QString script = R"(trap 'kill $!; echo term > "$1"; exit 0' TERM; echo ready; sleep 30 & wait)";
+    // A trap runs only for a signal that can be caught: SIGTERM, not SIGKILL. Like a game saving as it ends, the child
+    // still writes to its output, which must be read on.
+    const QString script = R"(trap 'kill $!; echo saving; echo term > "$1"; exit 0' TERM; echo ready; sleep 30 & wait)";
     bool ready = false;
     auto process = std::make_unique<ManagedProcess>("sh", QStringList { "-c", script, "sh", marker },
                                                     [&ready](const QString& line) { ready = line == "ready"; });

@@ -1,11 +1,14 @@
 #include "RecordingDesktop.h"
+#include "TestFiles.h"
 #include "TestMain.h"
+#include "base/LauncherFolder.h"
 #include "core/AppModel.h"
 #include "ui/LineListView.h"
 #include "ui/LogView.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -65,6 +68,7 @@ private slots:
     void copyPutsTheWholeLogOnTheClipboard();
     void selectedTextCopiesWithTheCopyShortcut();
     void mouseSelectsText();
+    void showLogFilesOpensTheLogsFolder();
     void returnClosesTheSheet_data();
     void returnClosesTheSheet();
 
@@ -112,11 +116,15 @@ void TestLogView::linesArrivingNeverMoveTheView_data()
     QTest::addColumn<int>("before");
     QTest::addColumn<int>("arriving");
     QTest::addColumn<int>("scrolledTo");
-    QTest::newRow("log not full, at the top") << 300 << 500 << 0;
-    QTest::newRow("log not full, in the middle") << 300 << 500 << 150;
-    QTest::newRow("log not full, at the end") << 300 << 500 << -1;
-    QTest::newRow("full log, in the middle") << 5000 << 700 << 2500;
-    QTest::newRow("full log, at the end") << 5000 << 700 << -1;
+    QTest::addColumn<bool>("oneRead"); // the arriving lines come as a program's output, in one batch
+    QTest::newRow("log not full, at the top") << 300 << 500 << 0 << false;
+    QTest::newRow("log not full, in the middle") << 300 << 500 << 150 << false;
+    QTest::newRow("log not full, at the end") << 300 << 500 << -1 << false;
+    QTest::newRow("full log, in the middle") << 5000 << 700 << 2500 << false;
+    QTest::newRow("full log, at the end") << 5000 << 700 << -1 << false;
+    QTest::newRow("one read, log not full, in the middle") << 300 << 500 << 150 << true;
+    QTest::newRow("one read, full log, in the middle") << 5000 << 700 << 2500 << true;
+    QTest::newRow("one read, full log, at the end") << 5000 << 700 << -1 << true;
 }
 
 // The line at the top of the view and the selected text stay where they are, wherever the user scrolled.
@@ -125,6 +133,7 @@ void TestLogView::linesArrivingNeverMoveTheView()
     QFETCH(int, before);
     QFETCH(int, arriving);
     QFETCH(int, scrolledTo);
+    QFETCH(bool, oneRead);
     appendAll(m_model->log(), numberedLines(1, before));
     LogView view(*m_model);
     view.open();
@@ -137,7 +146,11 @@ void TestLogView::linesArrivingNeverMoveTheView()
     const QString selected = lines->selectedText();
     QCOMPARE(selected, topText.sliced(2) + '\n' + lines->lines().at(top + 1).first(4));
 
-    appendAll(m_model->log(), numberedLines(before + 1, before + arriving));
+    if (oneRead)
+        m_model->log().appendOutput(
+            LineBatch((numberedLines(before + 1, before + arriving).join('\n') + '\n').toUtf8()));
+    else
+        appendAll(m_model->log(), numberedLines(before + 1, before + arriving));
     QTRY_COMPARE(lines->lines().last(), QStringLiteral("line %1").arg(before + arriving));
 
     QCOMPARE(lines->lines().at(lines->topLine()), topText);
@@ -214,11 +227,23 @@ void TestLogView::mouseSelectsText()
     QCOMPARE(lines->selectedText(), "first_word");
 }
 
+void TestLogView::showLogFilesOpensTheLogsFolder()
+{
+    TestFiles::clearLauncherFolder();
+    LogView view(*m_model);
+    view.open();
+    QTest::mouseClick(button(view, "Show Log Files"), Qt::LeftButton);
+    QCOMPARE(m_desktop->revealed, QStringList { LauncherFolder::logs() });
+    QVERIFY(QFileInfo(LauncherFolder::logs()).isDir());
+    QVERIFY(view.isVisible());
+}
+
 void TestLogView::returnClosesTheSheet_data()
 {
     QTest::addColumn<QString>("focused");
     QTest::newRow("the log box") << "Log";
     QTest::newRow("Copy") << "Copy the log";
+    QTest::newRow("Show Log Files") << "Show the log files of the last runs";
     QTest::newRow("Close") << "Close";
 }
 

@@ -4,6 +4,8 @@
 //   play print out Hello \e[31mred\e[0m   a line on standard output ("\e" is the escape character)
 //   play print err ERROR: Vulkan          a line on standard error
 //   play long-line 100000000              that many "x" on standard output, with no line feed
+//   play count 20000                      "line 1" to "line 20000" on standard output, as fast as it takes them
+//   play ticks 10                         "tick 1", "tick 2"... on standard output, one every 10 ms, until terminated
 //   play helper                           start a helper program, which lives on for up to a minute and, like the
 //                                         stand-in at this point, obeys or ignores the terminate signal
 //   play sleep 2.5                        wait that many seconds
@@ -188,6 +190,23 @@ void print(const QString& argument)
     writeLine(argument.section(' ', 0, 0) == "err" ? stderr : stdout, argument.section(' ', 1));
 }
 
+void printCount(int count)
+{
+    QByteArray lines;
+    for (int number = 1; number <= count; ++number)
+        lines += "line " + QByteArray::number(number) + '\n';
+    std::fwrite(lines.constData(), 1, lines.size(), stdout);
+    std::fflush(stdout);
+}
+
+void printTicks(int periodMs)
+{
+    for (int number = 1;; ++number) {
+        writeLine(stdout, "tick " + QString::number(number));
+        std::this_thread::sleep_for(std::chrono::milliseconds(periodMs));
+    }
+}
+
 void printLongLine(qint64 length)
 {
     const QByteArray block(64 * 1024, 'x');
@@ -260,6 +279,10 @@ int runSteps(const CommandLine& commandLine)
             print(step.argument);
         else if (step.command == "long-line")
             printLongLine(step.argument.toLongLong());
+        else if (step.command == "count")
+            printCount(step.argument.toInt());
+        else if (step.command == "ticks")
+            printTicks(step.argument.toInt());
         else if (step.command == "helper")
             startHelper(commandLine);
         else if (step.command == "sleep")
