@@ -14,6 +14,7 @@ namespace {
 
 // A second of a chatty engine's 200,000 lines at 60 bytes is 12 MB: a pause's worth is under 100 kB.
 constexpr int largePipe = 1024 * 1024;
+constexpr qsizetype readSize = 64 * 1024;
 
 void closeEnd(int& end)
 {
@@ -100,7 +101,7 @@ void OutputPipe::readArrived()
 
 bool OutputPipe::readUpTo(qsizetype bytes)
 {
-    for (qsizetype read = 0; read < bytes; read += qsizetype(m_buffer.size())) {
+    for (qsizetype read = 0; read < bytes; read += readSize) {
         if (!readOnce())
             return true;
     }
@@ -111,7 +112,9 @@ bool OutputPipe::readOnce()
 {
     if (m_reading < 0)
         return false;
-    const ssize_t got = ::read(m_reading, m_buffer.data(), m_buffer.size());
+    // Read straight into the bytes handed on, which are then not copied again.
+    QByteArray bytes(readSize, Qt::Uninitialized);
+    const ssize_t got = ::read(m_reading, bytes.data(), size_t(bytes.size()));
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
         return errno == EINTR;
     if (got <= 0) {
@@ -121,8 +124,13 @@ bool OutputPipe::readOnce()
             deleteLater();
         return false;
     }
-    if (!m_discarding)
-        m_onRead(QByteArray(m_buffer.data(), got));
+    if (m_discarding)
+        return true;
+    bytes.truncate(got);
+    // A small read does not keep a large buffer with it in the log.
+    if (got < readSize / 2)
+        bytes.squeeze();
+    m_onRead(std::move(bytes));
     return true;
 }
 

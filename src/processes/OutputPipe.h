@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <array>
 #include <functional>
 
 class QSocketNotifier;
@@ -51,5 +50,4 @@ private:
     bool m_pausing = false;
     QTimer m_pause;
     bool m_discarding = false;
-    std::array<char, 64 * 1024> m_buffer {};
 };
