@@ -460,6 +460,14 @@ Lizenz: %3</translation>
         <source>Nothing yet.</source>
         <translation>Noch nichts.</translation>
     </message>
+    <message>
+        <source>Show Log Files</source>
+        <translation>Protokolldateien zeigen</translation>
+    </message>
+    <message>
+        <source>Show the log files of the last runs</source>
+        <translation>Die Protokolldateien der letzten Starts zeigen</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -645,6 +653,20 @@ Lizenz: %3</translation>
     <message>
         <source>The add-on %1 was empty.</source>
         <translation>Das Add-on %1 war leer.</translation>
+    </message>
+</context>
+<context>
+    <name>RunLogFiles</name>
+    <message>
+        <source>The Logs folder could not be made</source>
+        <translation>Der Ordner „Logs“ konnte nicht angelegt werden</translation>
+    </message>
+</context>
+<context>
+    <name>RunReports</name>
+    <message>
+        <source>This run&apos;s log could not be saved in the Logs folder: %1</source>
+        <translation>Das Protokoll dieses Starts konnte nicht im Ordner „Logs“ gespeichert werden: %1</translation>
     </message>
 </context>
 <context>

@@ -460,6 +460,14 @@ Licencia: %3</translation>
         <source>Nothing yet.</source>
         <translation>Nada todavía.</translation>
     </message>
+    <message>
+        <source>Show Log Files</source>
+        <translation>Mostrar los registros</translation>
+    </message>
+    <message>
+        <source>Show the log files of the last runs</source>
+        <translation>Mostrar los archivos de registro de las últimas partidas</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -645,6 +653,20 @@ Licencia: %3</translation>
     <message>
         <source>The add-on %1 was empty.</source>
         <translation>El complemento %1 estaba vacío.</translation>
+    </message>
+</context>
+<context>
+    <name>RunLogFiles</name>
+    <message>
+        <source>The Logs folder could not be made</source>
+        <translation>No se pudo crear la carpeta «Logs»</translation>
+    </message>
+</context>
+<context>
+    <name>RunReports</name>
+    <message>
+        <source>This run&apos;s log could not be saved in the Logs folder: %1</source>
+        <translation>No se pudo guardar el registro de esta partida en la carpeta «Logs»: %1</translation>
     </message>
 </context>
 <context>

@@ -460,6 +460,14 @@ Licence&#xa0;: %3</translation>
         <source>Nothing yet.</source>
         <translation>Rien pour l’instant.</translation>
     </message>
+    <message>
+        <source>Show Log Files</source>
+        <translation>Afficher les journaux</translation>
+    </message>
+    <message>
+        <source>Show the log files of the last runs</source>
+        <translation>Afficher les fichiers journaux des dernières parties</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -645,6 +653,20 @@ Licence&#xa0;: %3</translation>
     <message>
         <source>The add-on %1 was empty.</source>
         <translation>L’extension %1 était vide.</translation>
+    </message>
+</context>
+<context>
+    <name>RunLogFiles</name>
+    <message>
+        <source>The Logs folder could not be made</source>
+        <translation>Le dossier «&#xa0;Logs&#xa0;» n’a pas pu être créé</translation>
+    </message>
+</context>
+<context>
+    <name>RunReports</name>
+    <message>
+        <source>This run&apos;s log could not be saved in the Logs folder: %1</source>
+        <translation>Le journal de cette partie n’a pas pu être enregistré dans le dossier «&#xa0;Logs&#xa0;»&#xa0;: %1</translation>
     </message>
 </context>
 <context>

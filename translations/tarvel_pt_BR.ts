@@ -460,6 +460,14 @@ Licença: %3</translation>
         <source>Nothing yet.</source>
         <translation>Nada ainda.</translation>
     </message>
+    <message>
+        <source>Show Log Files</source>
+        <translation>Mostrar arquivos de log</translation>
+    </message>
+    <message>
+        <source>Show the log files of the last runs</source>
+        <translation>Mostrar os arquivos de log das últimas partidas</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -645,6 +653,20 @@ Licença: %3</translation>
     <message>
         <source>The add-on %1 was empty.</source>
         <translation>O complemento %1 estava vazio.</translation>
+    </message>
+</context>
+<context>
+    <name>RunLogFiles</name>
+    <message>
+        <source>The Logs folder could not be made</source>
+        <translation>Não foi possível criar a pasta “Logs”</translation>
+    </message>
+</context>
+<context>
+    <name>RunReports</name>
+    <message>
+        <source>This run&apos;s log could not be saved in the Logs folder: %1</source>
+        <translation>Não foi possível salvar o log desta partida na pasta “Logs”: %1</translation>
     </message>
 </context>
 <context>

@@ -455,6 +455,14 @@ Licence: %3</source>
         <source>Nothing yet.</source>
         <translation>暂无内容。</translation>
     </message>
+    <message>
+        <source>Show Log Files</source>
+        <translation>显示日志文件</translation>
+    </message>
+    <message>
+        <source>Show the log files of the last runs</source>
+        <translation>显示最近几次运行的日志文件</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -640,6 +648,20 @@ Licence: %3</source>
     <message>
         <source>The add-on %1 was empty.</source>
         <translation>插件 %1 是空的。</translation>
+    </message>
+</context>
+<context>
+    <name>RunLogFiles</name>
+    <message>
+        <source>The Logs folder could not be made</source>
+        <translation>无法创建 Logs 文件夹</translation>
+    </message>
+</context>
+<context>
+    <name>RunReports</name>
+    <message>
+        <source>This run&apos;s log could not be saved in the Logs folder: %1</source>
+        <translation>本次运行的日志无法保存到 Logs 文件夹：%1</translation>
     </message>
 </context>
 <context>

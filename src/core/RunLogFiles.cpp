@@ -5,6 +5,7 @@
 #include "core/Desktop.h"
 #include "downloads/FileSystem.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
 #include <QRegularExpression>
@@ -79,7 +80,9 @@ void show(Desktop& desktop)
     try {
         makeFolder(folder);
     } catch (const PlatformError& failure) {
-        desktop.showAlert({ QStringLiteral("The Logs folder could not be made"), failure.description, {} });
+        desktop.showAlert({ QCoreApplication::translate("RunLogFiles", "The Logs folder could not be made"),
+                            failure.description,
+                            {} });
         return;
     }
     // Showing a folder opens the one around it; showing its newest file opens the folder itself.

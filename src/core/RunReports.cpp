@@ -87,7 +87,7 @@ void RunReports::beginRunLog()
 {
     if (!m_runLog) {
         m_runLog = std::make_unique<RunLog>(LauncherFolder::logs(), [this](const QString& reason) {
-            tell(QStringLiteral("This run's log could not be saved in the Logs folder: ") + reason);
+            tell(tr("This run's log could not be saved in the Logs folder: %1").arg(reason));
         });
     }
     m_runLog->begin();
