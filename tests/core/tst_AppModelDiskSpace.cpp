@@ -135,10 +135,12 @@ void TestAppModelDiskSpace::engineDownloadThatFillsTheDisk()
 
 void TestAppModelDiskSpace::engineTooLargeToUnpack()
 {
-    mountLauncherFolder(5 * megabyte);
+    // The archive holds the stand-in program, whose size differs between builds: the disk takes the archive and the
+    // game with two megabytes to spare, never the unpacked engine as well.
+    const QByteArray archive = GameServer::engineArchive(3'000'000);
+    mountLauncherFolder(archive.size() + 2 * megabyte);
     if (!m_disk->mounted())
         QSKIP(qPrintable(m_disk->skipReason()));
-    const QByteArray archive = GameServer::engineArchive(3'000'000);
     m_server->listEngine(archive);
     m_server->http().serve(GameServer::engineArchivePath(), { .body = archive });
     QTemporaryDir elsewhere;
