@@ -1,8 +1,13 @@
 #pragma once
 
 #include "ProgramLike.h"
+#include "base/Cancelled.h"
+#include "base/PlatformError.h"
+#include "base/SetupError.h"
+#include "downloads/CodeHost.h"
 #include "engine/EngineInstaller.h"
 
+#include <QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,6 +83,25 @@ inline void expectInstalled(const QString& installed, const Made& made)
 {
     if (QFileInfo(installed).size() != made.size || EngineInstaller::sha512(installed) != made.digest)
         qFatal("the installed program %s is not the archive's", qPrintable(installed));
+}
+
+// Installs `spec` from `codeHost` with the real installer; its failure as text, empty on success.
+inline QCoro::Task<QString> install(
+    EngineSpec spec, CodeHost codeHost, StatusCallback status = [](const QString&) {})
+{
+    EngineInstaller engines(std::move(codeHost));
+    const ProgressCallback ignoreProgress = [](qint64, qint64, double) {};
+    const LineCallback ignoreText = [](const QString&) {};
+    try {
+        co_await engines.install(spec, ignoreProgress, status, ignoreText, CancelToken());
+        co_return QString();
+    } catch (const SetupError& failure) {
+        co_return failure.message;
+    } catch (const PlatformError& failure) {
+        co_return failure.description;
+    } catch (const Cancelled&) {
+        co_return QStringLiteral("cancelled");
+    }
 }
 
 } // namespace BenchArchive

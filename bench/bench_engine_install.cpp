@@ -7,9 +7,6 @@
 #include "BenchArchive.h"
 #include "BenchFigures.h"
 #include "HttpTestServer.h"
-#include "base/Cancelled.h"
-#include "base/PlatformError.h"
-#include "base/SetupError.h"
 #include "downloads/CodeHost.h"
 #include "engine/EngineInstaller.h"
 
@@ -66,23 +63,6 @@ QString openSslDigest(const QByteArray& output)
     return QString::fromLatin1(output.split(' ').value(0));
 }
 
-QCoro::Task<QString> installEngine(CodeHost codeHost)
-{
-    EngineInstaller engines(std::move(codeHost));
-    const ProgressCallback ignoreProgress = [](qint64, qint64, double) {};
-    const LineCallback ignoreText = [](const QString&) {};
-    try {
-        co_await engines.install(EngineSpec(release), ignoreProgress, ignoreText, ignoreText, CancelToken());
-        co_return QString();
-    } catch (const SetupError& failure) {
-        co_return failure.message;
-    } catch (const PlatformError& failure) {
-        co_return failure.description;
-    } catch (const Cancelled&) {
-        co_return QStringLiteral("cancelled");
-    }
-}
-
 // Each measurement starts with nothing of the last one waiting to be written to disk, and writes into empty folders.
 void startClean(const QStringList& folders)
 {
@@ -96,7 +76,7 @@ double timeOurs(const CodeHost& codeHost, const BenchArchive::Made& made)
     startClean({ EngineSpec(release).folder() });
     QElapsedTimer clock;
     clock.start();
-    const QString error = QCoro::waitFor(installEngine(codeHost));
+    const QString error = QCoro::waitFor(BenchArchive::install(EngineSpec(release), codeHost));
     const double elapsed = seconds(clock);
     if (!error.isEmpty())
         qFatal("the install failed: %s", qPrintable(error));

@@ -7,9 +7,6 @@
 #include "BenchArchive.h"
 #include "BenchFigures.h"
 #include "RangeServer.h"
-#include "base/Cancelled.h"
-#include "base/PlatformError.h"
-#include "base/SetupError.h"
 #include "downloads/CodeHost.h"
 #include "engine/EngineInstaller.h"
 
@@ -46,23 +43,6 @@ struct Statuses
     }
 };
 
-QCoro::Task<QString> installEngine(CodeHost codeHost, StatusCallback status)
-{
-    EngineInstaller engines(std::move(codeHost));
-    const ProgressCallback ignoreProgress = [](qint64, qint64, double) {};
-    const LineCallback ignoreText = [](const QString&) {};
-    try {
-        co_await engines.install(EngineSpec(release), ignoreProgress, status, ignoreText, CancelToken());
-        co_return QString();
-    } catch (const SetupError& failure) {
-        co_return failure.message;
-    } catch (const PlatformError& failure) {
-        co_return failure.description;
-    } catch (const Cancelled&) {
-        co_return QStringLiteral("cancelled");
-    }
-}
-
 double millisecondsBetween(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -83,7 +63,8 @@ Round timeInstall(RangeServer& server, const BenchArchive::Made& made, qint64 ar
     ::sync();
     Statuses statuses;
     const StatusCallback status = [&statuses](const QString& text) { statuses.seen.append({ text, Clock::now() }); };
-    const QString error = QCoro::waitFor(installEngine(CodeHost { "http", server.host() }, status));
+    const QString error
+        = QCoro::waitFor(BenchArchive::install(EngineSpec(release), CodeHost { "http", server.host() }, status));
     if (!error.isEmpty())
         qFatal("the install failed: %s", qPrintable(error));
     BenchArchive::expectInstalled(EngineSpec(release).folder() + '/' + programName, made);

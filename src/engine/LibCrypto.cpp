@@ -10,16 +10,11 @@ namespace {
 
 std::atomic<const LibCrypto*> opened = nullptr;
 
-QString unavailable()
-{
-    return QCoreApplication::translate("EngineInstaller", "The SHA-512 digest is not available.");
-}
-
 template<class Function> void resolve(void* library, const char* name, Function& function)
 {
     function = reinterpret_cast<Function>(dlsym(library, name));
     if (!function)
-        throw PlatformError(unavailable(), QString::fromLocal8Bit(dlerror()));
+        throw PlatformError(LibCrypto::unavailable(), QString::fromLocal8Bit(dlerror()));
 }
 
 } // namespace
@@ -29,7 +24,7 @@ LibCrypto::LibCrypto()
     // Never closed: OpenSSL keeps state for the whole process.
     void* library = dlopen(TARVEL_LIBCRYPTO, RTLD_NOW | RTLD_LOCAL);
     if (!library)
-        throw PlatformError(unavailable(), QString::fromLocal8Bit(dlerror()));
+        throw PlatformError(LibCrypto::unavailable(), QString::fromLocal8Bit(dlerror()));
     resolve(library, "EVP_MD_CTX_new", newContext);
     resolve(library, "EVP_MD_CTX_free", freeContext);
     resolve(library, "EVP_sha512", sha512);
@@ -37,6 +32,11 @@ LibCrypto::LibCrypto()
     resolve(library, "EVP_DigestUpdate", digestUpdate);
     resolve(library, "EVP_DigestFinal_ex", digestFinal);
     resolve(library, "OPENSSL_thread_stop", threadStop);
+}
+
+QString LibCrypto::unavailable()
+{
+    return QCoreApplication::translate("EngineInstaller", "The SHA-512 digest is not available.");
 }
 
 const LibCrypto& LibCrypto::get()

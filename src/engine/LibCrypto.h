@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
@@ -11,6 +13,8 @@ class LibCrypto
 public:
     // Opens the library the first time, from any thread; throws PlatformError when it or a function is missing.
     static const LibCrypto& get();
+    // "The SHA-512 digest is not available.", in the player's language.
+    static QString unavailable();
     // Lets OpenSSL free what it keeps for the calling thread, if the library is open.
     static void releaseThread();
 

@@ -21,7 +21,7 @@ Sha512::Sha512()
     , m_context(m_crypto.newContext(), Free { m_crypto.freeContext })
 {
     if (!m_context || m_crypto.digestInit(m_context.get(), m_crypto.sha512(), nullptr) != 1)
-        throw PlatformError(QCoreApplication::translate("EngineInstaller", "The SHA-512 digest is not available."));
+        throw PlatformError(LibCrypto::unavailable());
 }
 
 void Sha512::add(const char* data, qint64 length)
