@@ -503,9 +503,9 @@ void TestAppModelMaintenance::revealAfterAFirstDownloadThatEndedEarly()
         model.cancel();
     }
     QVERIFY(PlayRun::settles(model));
-    // Only the Play's log is kept, and that is worth showing.
+    // Only the Play's log is kept, and that is worth showing; its own thread may still be writing it.
+    QTRY_COMPARE(TestFiles::filesBelow(LauncherFolder::root()).size(), 1);
     const QStringList kept = TestFiles::filesBelow(LauncherFolder::root()).keys();
-    QCOMPARE(kept.size(), 1);
     QVERIFY2(kept[0].startsWith("Logs/"), qPrintable(kept[0]));
     model.revealInFinder();
     QCOMPARE(m_desktop.revealed, QStringList { LauncherFolder::root() });
