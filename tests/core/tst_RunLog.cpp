@@ -174,12 +174,15 @@ void TestRunLog::theLimitKeepsTheNewestLines()
     QVERIFY(PlayRun::settles(model));
     const QByteArray everything = asWritten(all);
     QCOMPARE(all.size(), 5002);
-    QTRY_COMPARE(logFiles(), QStringList { QFileInfo(newestLog()).fileName() });
+    // The log's own thread may still be behind the settled run: a full first segment alone in the folder is not yet
+    // the end.
+    const QByteArray lastLines = "line 5000\n• Game closed normally\n";
+    QTRY_VERIFY(logFiles() == QStringList { QFileInfo(newestLog()).fileName() }
+                && TestFiles::contentOf(newestLog()).endsWith(lastLines));
     const QByteArray kept = TestFiles::contentOf(newestLog());
     QVERIFY2(kept.size() <= 20000 && kept.size() > 20000 - 30, qPrintable(QString::number(kept.size())));
     QVERIFY(everything.endsWith(kept));
     QCOMPARE(everything.at(everything.size() - kept.size() - 1), '\n');
-    QVERIFY(kept.endsWith("line 5000\n• Game closed normally\n"));
 }
 
 // The launcher, killed while the game prints a line every 10 ms, has written every line but those of about its last
