@@ -4,6 +4,7 @@
 #include "ui/FocusRing.h"
 #include "ui/SheetParts.h"
 #include "ui/TextStyle.h"
+#include "ui/WrappingLabel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,9 +18,8 @@ const QString repositoryPath = QStringLiteral("/quillon/godot-tarvel");
 
 QLabel* paragraph(const QString& text, TextStyle::Style style, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new WrappingLabel(text, parent);
     TextStyle::apply(label, style);
-    label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     return label;
 }

@@ -12,6 +12,7 @@
 #include "ui/Symbol.h"
 #include "ui/TextStyle.h"
 #include "ui/TitleBlock.h"
+#include "ui/WrappingLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,8 +46,8 @@ ContentView::ContentView(AppModel& model, QWidget* parent)
     m_column->setMaximumWidth(maximumColumnWidth);
 
     auto* scroller = new QScrollArea(this);
-    scroller->setWidget(makeCentredPage());
     scroller->setWidgetResizable(true);
+    scroller->setWidget(makeCentredPage());
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -85,7 +86,7 @@ QWidget* ContentView::makeThreeDHint()
     auto* hint = new QWidget(m_column);
     auto* icon = new QLabel(hint);
     icon->setObjectName("threeDHintIcon");
-    auto* text = new QLabel(PlatformTexts::threeDHint(), hint);
+    QLabel* text = new WrappingLabel(PlatformTexts::threeDHint(), hint);
     text->setObjectName("threeDHint");
     text->setTextFormat(Qt::PlainText);
     for (QLabel* part : { icon, text }) {
@@ -94,7 +95,6 @@ QWidget* ContentView::makeThreeDHint()
     }
     // On one line beside the icon while the window is wide enough for it, wrapped below that.
     const QFontMetrics metrics(text->font());
-    text->setWordWrap(true);
     text->setMaximumWidth(metrics.size(0, text->text()).width());
     const QIcon bolt
         = Symbol::icon(Symbol::bolt(), TextStyle::secondaryColor(text->palette()), metrics.capHeight() * 3 / 2);

@@ -1,5 +1,7 @@
 #include "ui/Contrast.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +16,36 @@ double linear(double channel)
 
 // The mixes tried between the colour and the extreme, finer than one step of an 8-bit channel.
 constexpr int mixSteps = 512;
+constexpr qsizetype keptAnswers = 16;
+
+double luminanceRatio(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor reach(const QColor& colour, const QColor& background, double wanted)
+{
+    const double backgroundLuminance = relativeLuminance(background);
+    const auto reaches = [&](const QColor& painted) {
+        return luminanceRatio(relativeLuminance(painted), backgroundLuminance) >= wanted;
+    };
+    QColor opaque = colour.toRgb();
+    opaque.setAlphaF(1);
+    if (reaches(opaque))
+        return opaque;
+    // Black reaches more against a light background, white against a dark one.
+    const QColor extreme = luminanceRatio(0, backgroundLuminance) >= luminanceRatio(1, backgroundLuminance)
+        ? QColor(Qt::black)
+        : QColor(Qt::white);
+    for (int step = 1; step <= mixSteps; ++step) {
+        // Rounded to the 8-bit channels it is painted with, and checked as such.
+        const QColor mixed = blend(extreme, opaque, double(step) / mixSteps).toRgb();
+        const QColor painted(mixed.red(), mixed.green(), mixed.blue());
+        if (reaches(painted))
+            return painted;
+    }
+    return extreme;
+}
 
 } // namespace
 
@@ -25,9 +57,7 @@ double relativeLuminance(const QColor& colour)
 
 double ratio(const QColor& one, const QColor& other)
 {
-    const double a = relativeLuminance(one);
-    const double b = relativeLuminance(other);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    return luminanceRatio(relativeLuminance(one), relativeLuminance(other));
 }
 
 QColor blend(const QColor& over, const QColor& under, double opacity)
@@ -41,21 +71,24 @@ QColor blend(const QColor& over, const QColor& under, double opacity)
 
 QColor atLeast(const QColor& colour, const QColor& background, double wanted)
 {
-    QColor opaque = colour.toRgb();
-    opaque.setAlphaF(1);
-    if (ratio(opaque, background) >= wanted)
-        return opaque;
-    // Black reaches more against a light background, white against a dark one.
-    const QColor extreme
-        = ratio(Qt::black, background) >= ratio(Qt::white, background) ? QColor(Qt::black) : QColor(Qt::white);
-    for (int step = 1; step <= mixSteps; ++step) {
-        // Rounded to the 8-bit channels it is painted with, and checked as such.
-        const QColor mixed = blend(extreme, opaque, double(step) / mixSteps).toRgb();
-        const QColor painted(mixed.red(), mixed.green(), mixed.blue());
-        if (ratio(painted, background) >= wanted)
-            return painted;
+    // Every label of a window asks for the same few pairs, and each search tries up to a few hundred mixes.
+    struct Answer
+    {
+        QColor colour;
+        QColor background;
+        double wanted;
+        QColor reached;
+    };
+    thread_local QVarLengthArray<Answer, keptAnswers> answers;
+    for (const Answer& answer : answers) {
+        if (answer.colour == colour && answer.background == background && answer.wanted == wanted)
+            return answer.reached;
     }
-    return extreme;
+    const QColor reached = reach(colour, background, wanted);
+    if (answers.size() == keptAnswers)
+        answers.clear();
+    answers.append({ colour, background, wanted, reached });
+    return reached;
 }
 
 } // namespace Contrast

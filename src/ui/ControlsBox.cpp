@@ -3,6 +3,7 @@
 #include "core/AppModel.h"
 #include "ui/ContinuousRoundedRect.h"
 #include "ui/TextStyle.h"
+#include "ui/WrappingLabel.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -39,9 +40,8 @@ void ControlsBox::showControls()
     m_lines.clear();
     const QStringList controls = m_model.info().controls;
     const auto addLine = [this](const QString& text) {
-        auto* line = new QLabel(text, this);
+        auto* line = new WrappingLabel(text, this);
         line->setTextFormat(Qt::PlainText);
-        line->setWordWrap(true);
         TextStyle::apply(line, Style::callout);
         m_column->addWidget(line);
         m_lines.append(line);

@@ -5,6 +5,7 @@
 #include "ui/LineListView.h"
 #include "ui/SystemColor.h"
 #include "ui/TextStyle.h"
+#include "ui/WrappingLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,12 +25,11 @@ constexpr qreal cornerRadius = 10;
 FailureView::FailureView(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_summary(new QLabel(this))
+    , m_summary(new WrappingLabel(this))
     , m_box(new LineListView(this))
     , m_throttle([this] { rebuild(); })
 {
     TextStyle::apply(m_summary, TextStyle::Style::callout);
-    m_summary->setWordWrap(true);
     m_summary->setAccessibleName(tr("Why the game ended"));
     m_box->setFixedHeight(boxHeight);
     m_box->setAccessibleName(tr("The game's last lines"));

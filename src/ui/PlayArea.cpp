@@ -4,6 +4,7 @@
 #include "ui/ProminentButton.h"
 #include "ui/Symbol.h"
 #include "ui/TextStyle.h"
+#include "ui/WrappingLabel.h"
 
 #include <QFocusEvent>
 #include <QLabel>
@@ -25,7 +26,7 @@ PlayArea::PlayArea(AppModel& model, QWidget* parent)
     , m_play(new ProminentButton(tr("Play"), playSize, this))
     , m_stop(new QPushButton(tr("Stop"), this))
     , m_downloadNote(
-          new QLabel(tr("Downloads the game and the Godot engine once, about 110 MB. Nothing to type."), this))
+          new WrappingLabel(tr("Downloads the game and the Godot engine once, about 110 MB. Nothing to type."), this))
 {
     m_play->setObjectName("playButton");
     TextStyle::applyBold(m_play, Style::title);
@@ -39,7 +40,6 @@ PlayArea::PlayArea(AppModel& model, QWidget* parent)
     m_stop->setFixedSize(stopSize);
     m_downloadNote->setObjectName("downloadNote");
     m_downloadNote->setAlignment(Qt::AlignHCenter);
-    m_downloadNote->setWordWrap(true);
     TextStyle::apply(m_downloadNote, Style::caption);
     TextStyle::makeSecondary(m_downloadNote);
 

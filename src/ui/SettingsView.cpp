@@ -6,6 +6,7 @@
 #include "ui/PlatformTexts.h"
 #include "ui/SheetParts.h"
 #include "ui/TextStyle.h"
+#include "ui/WrappingLabel.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -201,8 +202,7 @@ QWidget* SettingsView::makeCheckProgress()
 QWidget* SettingsView::makeCheckResult()
 {
     auto* row = new QWidget(this);
-    m_checkSummary = new QLabel(row);
-    m_checkSummary->setWordWrap(true);
+    m_checkSummary = new WrappingLabel(row);
     // Selectable, so that a keyboard and a screen reader reach the sentence as well.
     m_checkSummary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_repair = SheetParts::button(tr("Repair"), tr("Repair"), row);

@@ -5,6 +5,7 @@
 #include "ui/StatusLabel.h"
 #include "ui/SystemColor.h"
 #include "ui/TextStyle.h"
+#include "ui/WrappingLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,9 +24,8 @@ namespace {
 // Steps of the determinate bar: fine enough for a pixel on any screen.
 constexpr int barSteps = 1000;
 
-QLabel* centredLine(QWidget* parent, const char* name, Style style)
+QLabel* centred(QLabel* line, const char* name, Style style)
 {
-    auto* line = new QLabel(parent);
     line->setObjectName(name);
     line->setAlignment(Qt::AlignHCenter);
     line->setTextFormat(Qt::PlainText);
@@ -35,18 +35,20 @@ QLabel* centredLine(QWidget* parent, const char* name, Style style)
 
 } // namespace
 
+// The step, the download's detail (longer in most languages than in English) and what went wrong can run long: they
+// wrap.
 StatusView::StatusView(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_dot(new StatusDot(this))
     , m_label(new QLabel(this))
-    , m_step(centredLine(this, "stepLine", Style::callout))
+    , m_step(centred(new WrappingLabel(this), "stepLine", Style::callout))
     , m_progressGroup(new QWidget(this))
     , m_bar(new QProgressBar(m_progressGroup))
-    , m_detail(centredLine(m_progressGroup, "detailLine", Style::body))
+    , m_detail(centred(new WrappingLabel(m_progressGroup), "detailLine", Style::body))
     , m_cancel(new QPushButton(tr("Cancel"), m_progressGroup))
-    , m_needs(centredLine(this, "needsMessage", Style::callout))
-    , m_playing(centredLine(this, "playingLine", Style::callout))
+    , m_needs(centred(new WrappingLabel(this), "needsMessage", Style::callout))
+    , m_playing(centred(new QLabel(this), "playingLine", Style::callout))
 {
     m_dot->setObjectName("statusDot");
     m_label->setObjectName("statusLabel");
@@ -59,11 +61,6 @@ StatusView::StatusView(AppModel& model, QWidget* parent)
     m_cancel->setAccessibleName(tr("Cancel"));
     // Return and Enter press it, as Space does.
     m_cancel->setAutoDefault(true);
-    // The texts that can run long: the step, the download's detail (longer in most languages than in English) and
-    // what went wrong.
-    m_step->setWordWrap(true);
-    m_detail->setWordWrap(true);
-    m_needs->setWordWrap(true);
     TextStyle::setTextColor(m_needs, SystemColor::errorText(m_needs->palette()));
     m_playing->setText(tr("The game is open in its own window."));
     TextStyle::makeSecondary(m_playing);

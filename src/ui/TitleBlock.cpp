@@ -2,6 +2,7 @@
 
 #include "core/AppModel.h"
 #include "ui/TextStyle.h"
+#include "ui/WrappingLabel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -11,9 +12,9 @@ using TextStyle::Style;
 TitleBlock::TitleBlock(AppModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_name(new QLabel(this))
-    , m_tagline(new QLabel(this))
-    , m_licence(new QLabel(this))
+    , m_name(new WrappingLabel(this))
+    , m_tagline(new WrappingLabel(this))
+    , m_licence(new WrappingLabel(this))
 {
     m_name->setObjectName("gameName");
     m_tagline->setObjectName("tagline");
@@ -32,7 +33,6 @@ TitleBlock::TitleBlock(AppModel& model, QWidget* parent)
     for (QLabel* line : { m_name, m_tagline, m_licence }) {
         line->setAlignment(Qt::AlignHCenter);
         line->setTextFormat(Qt::PlainText);
-        line->setWordWrap(true);
         line->setMinimumWidth(1);
         column->addWidget(line);
     }
