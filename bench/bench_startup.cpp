@@ -26,7 +26,8 @@
 
 namespace {
 
-constexpr int rounds = 15;
+// Enough that the medians stay within a few hundredths from one run to the next on a quiet machine.
+constexpr int rounds = 41;
 // Discarded: the first starts fill the file cache.
 constexpr int warmUpRounds = 2;
 constexpr int restMilliseconds = 2000;
