@@ -4,6 +4,7 @@
 #include "core/AppModel.h"
 #include "ui/FolderSizeProbe.h"
 #include "ui/PlatformTexts.h"
+#include "ui/SegmentButton.h"
 #include "ui/SheetParts.h"
 #include "ui/TextStyle.h"
 #include "ui/WrappingLabel.h"
@@ -153,8 +154,7 @@ QWidget* SettingsView::segmentedControl(const QString& name, QButtonGroup* group
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     for (int id = 0; id < segments.size(); ++id) {
-        QPushButton* segment = SheetParts::button(segments[id], segments[id], control);
-        segment->setCheckable(true);
+        auto* segment = new SegmentButton(segments[id], control);
         group->addButton(segment, id);
         row->addWidget(segment);
     }

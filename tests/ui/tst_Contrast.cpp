@@ -14,15 +14,20 @@
 #include "ui/LogView.h"
 #include "ui/MainWindow.h"
 #include "ui/ProminentButton.h"
+#include "ui/SegmentButton.h"
+#include "ui/SettingsView.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QSet>
 #include <QStyle>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -157,6 +162,20 @@ QColor mostCommon(const QImage& image, const QRect& logical)
     return QColor::fromRgb(common);
 }
 
+// Every colour the image has under an area given in the window's logical pixels.
+QList<QColor> coloursIn(const QImage& image, const QRect& logical)
+{
+    const QRect area = inPixels(image, logical);
+    QSet<QRgb> pixels;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            pixels.insert(image.pixel(x, y));
+    QList<QColor> colours;
+    for (const QRgb pixel : pixels)
+        colours.append(QColor::fromRgb(pixel));
+    return colours;
+}
+
 // The text colour a widget paints with, as it comes out on `background`. Small antialiased glyphs hardly ever cover a
 // whole pixel, so it is taken from the widget rather than from its pixels.
 QColor textColour(const QWidget* widget, const QColor& background)
@@ -212,6 +231,8 @@ private slots:
     void everyTextReads();
     void everyFocusShows_data();
     void everyFocusShows();
+    void theCheckedChoiceStandsOut_data();
+    void theCheckedChoiceStandsOut();
 };
 
 void TestContrast::ratiosAsWcagMeasures_data()
@@ -369,6 +390,71 @@ void TestContrast::everyFocusShows()
     // At least half the control's outline, so that it reads as a ring and not as a speck.
     const int wanted = qRound((focusable->width() + focusable->height()) * before.devicePixelRatio());
     QVERIFY2(shown >= wanted, qPrintable(QString("%1 of %2 pixels").arg(shown).arg(wanted)));
+}
+
+void TestContrast::theCheckedChoiceStandsOut_data()
+{
+    QTest::addColumn<QString>("palette");
+    QTest::addColumn<QStringList>("choices");
+    for (const QString palette : { "light", "dark" }) {
+        QTest::addRow("%s, window", qPrintable(palette)) << palette << QStringList { "Windowed", "Fullscreen" };
+        QTest::addRow("%s, graphics", qPrintable(palette))
+            << palette << QStringList { "Automatic", "Compatibility (OpenGL)" };
+    }
+}
+
+// In the settings sheet, the checked one of a row of choices stands apart from the other at 3:1, its label reads on
+// it at 4.5:1, and it shows the keyboard focus on itself.
+void TestContrast::theCheckedChoiceStandsOut()
+{
+    QFETCH(QString, palette);
+    QFETCH(QStringList, choices);
+    QApplication::setPalette(paletteNamed(palette));
+    TestFiles::clearLauncherFolder();
+    RecordingDesktop desktop;
+    AppModel model(desktop, CodeHost { "http", "127.0.0.1:1" });
+    SettingsView sheet(model);
+    sheet.show();
+    sheet.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    const auto choice = [&sheet](const QString& text) {
+        for (auto* segment : sheet.findChildren<SegmentButton*>())
+            if (segment->text() == text)
+                return segment;
+        return static_cast<SegmentButton*>(nullptr);
+    };
+    SegmentButton* checked = choice(choices[0]);
+    SegmentButton* other = choice(choices[1]);
+    QVERIFY(checked && other && checked->isChecked() && !other->isChecked());
+    // The focus elsewhere, so that neither segment shows it yet.
+    auto* resolution = sheet.findChild<QComboBox*>();
+    QVERIFY(resolution);
+    resolution->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(resolution->hasFocus());
+    const QImage before = sheet.grab().toImage();
+    // Inside the frame and the pixels it blends into: the checked fill is flat; the style shades the others' from top
+    // to bottom, which are read without their label.
+    const auto inside = [](const QWidget* segment) { return QRect(QPoint(), segment->size()).adjusted(4, 4, -4, -4); };
+    const QColor fill = mostCommon(checked->grab().toImage(), inside(checked));
+    const QString otherText = other->text();
+    other->setText(QString());
+    const QImage unlabelled = other->grab().toImage();
+    other->setText(otherText);
+    double apart = 21;
+    for (const QColor& shade : coloursIn(unlabelled, inside(other)))
+        apart = std::min(apart, Contrast::ratio(fill, shade));
+    QVERIFY2(apart >= Contrast::control, qPrintable(QString::number(apart, 'f', 2) + ":1 apart"));
+    const double label = Contrast::ratio(checked->checkedLabel(), fill);
+    QVERIFY2(label >= Contrast::text, qPrintable(QString::number(label, 'f', 2) + ":1 for the label"));
+
+    checked->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(checked->hasFocus());
+    const QImage after = sheet.grab().toImage();
+    const int shown = focusPixels(before, after, areaOf(checked, &sheet), fill);
+    // At least half the segment's outline.
+    const int wanted = qRound((checked->width() + checked->height()) * before.devicePixelRatio());
+    QVERIFY2(shown >= wanted, qPrintable(QString("%1 of %2 pixels").arg(shown).arg(wanted)));
+    QApplication::setPalette(QApplication::style()->standardPalette());
 }
 
 TARVEL_WIDGETS_TEST_MAIN(TestContrast)
