@@ -46,8 +46,8 @@ ContentView::ContentView(AppModel& model, QWidget* parent)
     m_column->setMaximumWidth(maximumColumnWidth);
 
     auto* scroller = new QScrollArea(this);
-    scroller->setWidgetResizable(true);
     scroller->setWidget(makeCentredPage());
+    scroller->setWidgetResizable(true);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QList>
 #include <QPushButton>
 
 // One choice of a row of choices, of which one is checked. The checked one is filled with the desktop's accent, moved
@@ -14,12 +16,12 @@ public:
     // How the checked segment is painted, from the current palette and the style's unchecked look.
     QColor checkedFill() const;
     QColor checkedLabel() const;
-    // The shades of the fill the style paints for a segment that is not checked.
-    QList<QColor> uncheckedFills() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The shades of the fill the style paints for a segment that is not checked.
+    QList<QColor> uncheckedFills() const;
     QColor labelOn(const QColor& fill) const;
 };
