@@ -40,6 +40,6 @@ int WrappingLabel::heightForWidth(int width) const
 
 WrappingLabel::Layout WrappingLabel::currentLayout() const
 {
-    return { text(),   font(),      logicalDpiY(), contentsMargins(), margin(),
+    return { text(),   font(),      logicalDpiY(), contentsMargins(), minimumWidth(), margin(),
              indent(), alignment(), textFormat(),  layoutDirection(), wordWrap() };
 }

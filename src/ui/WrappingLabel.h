@@ -25,7 +25,9 @@ private:
         QString text;
         QFont font;
         int dotsPerInch = 0;
+        // The frame's width is among the contents margins.
         QMargins contents;
+        int minimumWidth = 0;
         int margin = 0;
         int indent = 0;
         Qt::Alignment alignment;

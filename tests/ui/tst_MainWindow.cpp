@@ -6,6 +6,7 @@
 #include "base/LauncherFolder.h"
 #include "core/AppModel.h"
 #include "processes/RunTimings.h"
+#include "ui/FailureView.h"
 #include "ui/HeroView.h"
 #include "ui/MainWindow.h"
 #include "ui/PlayArea.h"
@@ -120,7 +121,8 @@ bool reach(OpenWindow& open, Scene scene)
         serveSlowGame(open.server);
     open.model->play();
     const AppModel& model = *open.model;
-    const auto shown = [&model, scene] {
+    const MainWindow& window = *open.window;
+    const auto shown = [&model, &window, scene] {
         switch (scene) {
         case Scene::problem:
             return model.state().is(AppState::Kind::needs);
@@ -133,7 +135,8 @@ bool reach(OpenWindow& open, Scene scene)
         case Scene::play:
             return model.state().is(AppState::Kind::playing);
         case Scene::failure:
-            return model.failure().has_value() && !model.busy();
+            // The panel shows itself at its next frame.
+            return model.failure().has_value() && !model.busy() && window.findChild<FailureView*>()->isVisible();
         }
         return false;
     };
@@ -278,12 +281,17 @@ void TestMainWindow::everyStateFitsTheNarrowestWindow()
     const bool reached = reach(open, scene);
     RunTimings::setCurrent({});
     QVERIFY2(reached, qPrintable(open.model->log().lines().join('\n')));
-    QCoreApplication::processEvents();
-
-    const QStringList outside = LayoutProbe::outsideWidth(*scroller(*open.window)->viewport());
-    QVERIFY2(outside.isEmpty(), qPrintable(outside.join('\n')));
-    const QStringList clipped = LayoutProbe::clippedTexts(*open.window);
-    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+    // A text that has just changed is laid out through posted layout requests, which may post more: read once they
+    // have all been handled.
+    QStringList outside;
+    QStringList clipped;
+    const auto laidOutWhole = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        outside = LayoutProbe::outsideWidth(*scroller(*open.window)->viewport());
+        clipped = LayoutProbe::clippedTexts(*open.window);
+        return outside.isEmpty() && clipped.isEmpty();
+    };
+    QTRY_VERIFY2(laidOutWhole(), qPrintable((outside + clipped).join('\n')));
 }
 
 void TestMainWindow::scrollsOnlyWhenTheContentIsHigher()

@@ -54,6 +54,11 @@ void TestWrappingLabel::heightsFollowEveryChange_data()
     });
     QTest::newRow("contents margins") << Change([](QLabel& label) { label.setContentsMargins(30, 0, 30, 0); });
     QTest::newRow("margin") << Change([](QLabel& label) { label.setMargin(25); });
+    QTest::newRow("frame") << Change([](QLabel& label) {
+        label.setFrameStyle(QFrame::Box | QFrame::Plain);
+        label.setLineWidth(12);
+    });
+    QTest::newRow("minimum width") << Change([](QLabel& label) { label.setMinimumWidth(500); });
     QTest::newRow("indent") << Change([](QLabel& label) { label.setIndent(50); });
     QTest::newRow("no wrapping") << Change([](QLabel& label) { label.setWordWrap(false); });
 }
