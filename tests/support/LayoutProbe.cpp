@@ -128,6 +128,19 @@ QStringList outsideWidth(const QWidget& area)
     return outside;
 }
 
+QStringList onceLaidOut(const std::function<QStringList()>& check)
+{
+    QStringList found;
+    const auto laidOutWhole = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        found = check();
+        return found.isEmpty();
+    };
+    // Whether the wait ends early or runs out, what the last check found is the answer.
+    static_cast<void>(QTest::qWaitFor(laidOutWhole));
+    return found;
+}
+
 QList<QWidget*> readingOrder(QList<QWidget*> widgets, const QWidget& root)
 {
     std::stable_sort(widgets.begin(), widgets.end(), [&root](const QWidget* a, const QWidget* b) {

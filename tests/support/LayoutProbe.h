@@ -3,6 +3,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 // Looks at laid-out widgets the way a user would: whether each text can be read whole, whether anything sticks out
@@ -20,6 +22,10 @@ void setTextScale(double scale);
 QStringList clippedTexts(const QWidget& root);
 // The visible widgets under `area` that reach past its left or right edge.
 QStringList outsideWidth(const QWidget& area);
+
+// What `check` finds wrong once the window is laid out: a text that has just changed is laid out through posted
+// layout requests, which may post more. Handles them and checks again until nothing is wrong, for at most 5 s.
+QStringList onceLaidOut(const std::function<QStringList()>& check);
 
 // The widgets in the order a reader meets them: top to bottom, then left to right, by their place in `root`.
 QList<QWidget*> readingOrder(QList<QWidget*> widgets, const QWidget& root);

@@ -281,17 +281,11 @@ void TestMainWindow::everyStateFitsTheNarrowestWindow()
     const bool reached = reach(open, scene);
     RunTimings::setCurrent({});
     QVERIFY2(reached, qPrintable(open.model->log().lines().join('\n')));
-    // A text that has just changed is laid out through posted layout requests, which may post more: read once they
-    // have all been handled.
-    QStringList outside;
-    QStringList clipped;
-    const auto laidOutWhole = [&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        outside = LayoutProbe::outsideWidth(*scroller(*open.window)->viewport());
-        clipped = LayoutProbe::clippedTexts(*open.window);
-        return outside.isEmpty() && clipped.isEmpty();
-    };
-    QTRY_VERIFY2(laidOutWhole(), qPrintable((outside + clipped).join('\n')));
+    const QStringList outside
+        = LayoutProbe::onceLaidOut([&open] { return LayoutProbe::outsideWidth(*scroller(*open.window)->viewport()); });
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join('\n')));
+    const QStringList clipped = LayoutProbe::onceLaidOut([&open] { return LayoutProbe::clippedTexts(*open.window); });
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
 }
 
 void TestMainWindow::scrollsOnlyWhenTheContentIsHigher()

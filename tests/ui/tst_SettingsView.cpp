@@ -416,11 +416,10 @@ void TestSettingsView::textsFitAtEveryTextSize()
         // Found by its name, as the layout is checked in every language.
         QTRY_VERIFY(sheet.findChild<QPushButton*>("repairButton")->isVisible());
     }
-    QCoreApplication::processEvents();
     QVERIFY(sheet.width() >= 420);
-    const QStringList outside = LayoutProbe::outsideWidth(sheet);
+    const QStringList outside = LayoutProbe::onceLaidOut([&sheet] { return LayoutProbe::outsideWidth(sheet); });
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join('\n')));
-    const QStringList clipped = LayoutProbe::clippedTexts(sheet);
+    const QStringList clipped = LayoutProbe::onceLaidOut([&sheet] { return LayoutProbe::clippedTexts(sheet); });
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
 }
 
@@ -545,7 +544,7 @@ void TestSettingsView::checkShowsWhatItFound()
     for (QPushButton* maintenance : maintenanceButtons(sheet))
         QVERIFY(maintenance->isEnabled());
     QVERIFY(sheet.isVisible());
-    const QStringList clipped = LayoutProbe::clippedTexts(sheet);
+    const QStringList clipped = LayoutProbe::onceLaidOut([&sheet] { return LayoutProbe::clippedTexts(sheet); });
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
 }
 
