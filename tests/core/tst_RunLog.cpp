@@ -206,23 +206,27 @@ void TestRunLog::aKilledLauncherLeavesAllButTheLastSecond()
     };
     QList<Logged> logged;
     qint64 ticksFrom = -1;
+    const auto readLogged = [&] {
+        while (driver.canReadLine()) {
+            const QString line = QString::fromUtf8(driver.readLine()).chopped(1);
+            if (!line.startsWith("log "))
+                continue;
+            logged.append({ clock.elapsed(), line.mid(4) });
+            if (ticksFrom < 0 && line.startsWith("log tick "))
+                ticksFrom = clock.elapsed();
+        }
+    };
     // Three seconds of ticks, then the kill.
     while (ticksFrom < 0 || clock.elapsed() - ticksFrom < 3000) {
         QVERIFY2(driver.state() == QProcess::Running, "the driver ended by itself");
-        if (!driver.canReadLine()) {
-            driver.waitForReadyRead(5);
-            continue;
-        }
-        const QString line = QString::fromUtf8(driver.readLine()).chopped(1);
-        if (!line.startsWith("log "))
-            continue;
-        logged.append({ clock.elapsed(), line.mid(4) });
-        if (ticksFrom < 0 && line.startsWith("log tick "))
-            ticksFrom = clock.elapsed();
+        driver.waitForReadyRead(5);
+        readLogged();
     }
     driver.kill();
     const qint64 killedAt = clock.elapsed();
     driver.waitForFinished(-1);
+    // What it printed just before the kill may have reached its log file too.
+    readLogged();
     const QString project = LauncherFolder::root() + "/Game/godot-tarvel-main";
     ::kill(TestFiles::contentOf(project + "/standin-play-pid.txt").trimmed().toInt(), SIGKILL);
     Orphans::waitForAll();
