@@ -5,6 +5,7 @@
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "WindowOptionCases.h"
 #include "core/AppModel.h"
 #include "core/SettingsStore.h"
 
@@ -117,13 +118,7 @@ void TestAppModelGraphics::offeredOnlyAfterAGraphicsFailure()
 
 void TestAppModelGraphics::compatibilityComesAfterTheWindowArguments_data()
 {
-    QTest::addColumn<bool>("fullscreen");
-    QTest::addColumn<ResolutionChoice>("resolution");
-    QTest::addColumn<QStringList>("windowOptions");
-    QTest::newRow("windowed, game's size")
-        << false << ResolutionChoice(ResolutionChoice::gameDefault) << QStringList { "--windowed" };
-    QTest::newRow("full screen, 1080") << true << ResolutionChoice(ResolutionChoice::r1080)
-                                       << QStringList { "--fullscreen", "--resolution", "1920x1080" };
+    WindowOptionCases::addRows();
 }
 
 // A start with compatibility graphics that the player stops before it counts as open keeps nothing.

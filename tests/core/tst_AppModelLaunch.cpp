@@ -3,6 +3,7 @@
 #include "RecordingDesktop.h"
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "WindowOptionCases.h"
 #include "base/LauncherFolder.h"
 #include "core/AppModel.h"
 #include "core/SettingsStore.h"
@@ -116,17 +117,7 @@ void TestAppModelLaunch::init()
 
 void TestAppModelLaunch::startsWithTheChosenWindowSettings_data()
 {
-    QTest::addColumn<bool>("fullscreen");
-    QTest::addColumn<ResolutionChoice>("resolution");
-    QTest::addColumn<QStringList>("windowOptions");
-    QTest::newRow("windowed, game's size")
-        << false << ResolutionChoice(ResolutionChoice::gameDefault) << QStringList { "--windowed" };
-    QTest::newRow("full screen, 1080") << true << ResolutionChoice(ResolutionChoice::r1080)
-                                       << QStringList { "--fullscreen", "--resolution", "1920x1080" };
-    QTest::newRow("full screen, game's size")
-        << true << ResolutionChoice(ResolutionChoice::gameDefault) << QStringList { "--fullscreen" };
-    QTest::newRow("windowed, 720") << false << ResolutionChoice(ResolutionChoice::r720)
-                                   << QStringList { "--windowed", "--resolution", "1280x720" };
+    WindowOptionCases::addRows();
 }
 
 // Each game stays open until the user stops it, which is never a failure, however soon it comes.
