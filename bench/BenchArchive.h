@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -102,6 +103,19 @@ inline QCoro::Task<QString> install(
     } catch (const Cancelled&) {
         co_return QStringLiteral("cancelled");
     }
+}
+
+// Points the launcher's folders, and temporary files, into `folder`: call it before anything reads them.
+inline void useHomeIn(const QTemporaryDir& folder)
+{
+    if (!folder.isValid())
+        qFatal("cannot create a temporary folder");
+    const QString home = folder.filePath("home");
+    QDir().mkpath(home + "/.local/share");
+    QDir().mkpath(folder.filePath("tmp"));
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
+    qputenv("TMPDIR", folder.filePath("tmp").toUtf8());
 }
 
 } // namespace BenchArchive

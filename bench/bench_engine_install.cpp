@@ -113,16 +113,8 @@ ToolTimes timeTools(const QUrl& archive, const QString& expected, const QString&
 
 int main(int argc, char** argv)
 {
-    // The launcher's folders follow these, so they point into a temporary folder before anything reads them.
     QTemporaryDir folder;
-    if (!folder.isValid())
-        qFatal("cannot create a temporary folder");
-    const QString home = folder.filePath("home");
-    QDir().mkpath(home + "/.local/share");
-    QDir().mkpath(folder.filePath("tmp"));
-    qputenv("HOME", home.toUtf8());
-    qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
-    qputenv("TMPDIR", folder.filePath("tmp").toUtf8());
+    BenchArchive::useHomeIn(folder);
     QCoreApplication application(argc, argv);
 
     const QString zipName = EngineSpec(release).zipName();

@@ -118,14 +118,8 @@ void serveRelease(RangeServer& server, const QString& zip, const QString& folder
 
 int main(int argc, char** argv)
 {
-    // The launcher's folders follow these, so they point into a temporary folder before anything reads them.
     QTemporaryDir folder;
-    if (!folder.isValid())
-        qFatal("cannot create a temporary folder");
-    const QString home = folder.filePath("home");
-    QDir().mkpath(home + "/.local/share");
-    qputenv("HOME", home.toUtf8());
-    qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
+    BenchArchive::useHomeIn(folder);
     QCoreApplication application(argc, argv);
 
     RangeServer server;
