@@ -52,6 +52,9 @@ const QList<Clock::duration> afterMoveAside { 0us, 250us, 1ms, 4ms };
 // On a loaded machine unpacking may be too short for a delay from the start as well: these kills follow the staging
 // folder's making.
 const QList<Clock::duration> afterStagingMade { 0us, 1ms };
+// The engine's digest follows the download, so only its last bytes are left once the whole archive is there: these
+// kills follow the download's move into the downloads folder.
+const QList<Clock::duration> afterWholeDownload { 0us, 500us };
 // The download is throttled to about this long, so that it gets its share of the kills.
 constexpr double downloadSeconds = 0.1;
 
@@ -101,32 +104,41 @@ struct Run
 // Waits, from the driver's start, for the moment to kill it.
 using KillMoment = std::function<void(Clock::time_point start)>;
 
-// Reports the moment a folder is renamed away, through inotify on its parent folder.
-// Waits for an entry beside a folder: the folder itself moved aside, or a staging folder made for it.
-class BesideWatch
+// Waits, through inotify, for an entry to appear in a folder or leave it.
+class EntryWatch
 {
 public:
     using Matches = std::function<bool(const QByteArray& name)>;
 
-    BesideWatch(const QString& folder, uint32_t events, Matches matches)
+    EntryWatch(const QString& folder, uint32_t events, Matches matches)
         : m_fd(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
         , m_matches(std::move(matches))
     {
-        if (m_fd < 0 || ::inotify_add_watch(m_fd, QFile::encodeName(QFileInfo(folder).path()).constData(), events) < 0)
-            qFatal("cannot watch the folder beside %s", qPrintable(folder));
+        if (m_fd < 0 || ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), events) < 0)
+            qFatal("cannot watch the folder %s", qPrintable(folder));
     }
-    ~BesideWatch() { ::close(m_fd); }
-    BesideWatch(const BesideWatch&) = delete;
-    BesideWatch& operator=(const BesideWatch&) = delete;
+    ~EntryWatch() { ::close(m_fd); }
+    EntryWatch(const EntryWatch&) = delete;
+    EntryWatch& operator=(const EntryWatch&) = delete;
 
-    static BesideWatch moveAside(const QString& folder)
+    // The folder itself moved aside.
+    static EntryWatch moveAside(const QString& folder)
     {
         const QByteArray name = QFile::encodeName(QFileInfo(folder).fileName());
-        return { folder, IN_MOVED_FROM, [name](const QByteArray& moved) { return moved == name; } };
+        return { QFileInfo(folder).path(), IN_MOVED_FROM, [name](const QByteArray& moved) { return moved == name; } };
     }
-    static BesideWatch staging(const QString& folder)
+    // A staging folder made beside the folder.
+    static EntryWatch staging(const QString& folder)
     {
-        return { folder, IN_CREATE, [](const QByteArray& made) { return made.startsWith(".staging-"); } };
+        return { QFileInfo(folder).path(), IN_CREATE,
+                 [](const QByteArray& made) { return made.startsWith(".staging-"); } };
+    }
+    // A whole archive moved into the downloads folder.
+    static EntryWatch wholeDownload()
+    {
+        const QString downloads = LauncherFolder::root() + "/Downloads";
+        QDir().mkpath(downloads);
+        return { downloads, IN_MOVED_TO, [](const QByteArray& moved) { return moved.endsWith(".zip"); } };
     }
 
     // False when nothing matched within `timeout`.
@@ -152,6 +164,8 @@ private:
     int m_fd;
     Matches m_matches;
 };
+
+using MakeWatch = std::function<EntryWatch()>;
 
 // Pseudo-random bytes, which do not compress.
 QByteArray noise(QRandomGenerator& random, qsizetype size)
@@ -400,6 +414,8 @@ private:
     Installation engine();
     Clock::duration longestUninterrupted(const Installation& installation);
     QString killAndCheck(const Installation& installation, const QString& moment, const KillMoment& killMoment);
+    QString killAfterWatched(const Installation& installation, const MakeWatch& makeWatch, Clock::duration delay,
+                             const QString& watched, Clock::duration span);
 
     std::unique_ptr<HttpTestServer> m_server;
     QStringList m_phases;
@@ -501,6 +517,17 @@ QString TestCrashConsistency::killAndCheck(const Installation& installation, con
     return {};
 }
 
+// Kills an installation `delay` after the watched moment, or once it has waited long enough for it.
+QString TestCrashConsistency::killAfterWatched(const Installation& installation, const MakeWatch& makeWatch,
+                                               Clock::duration delay, const QString& watched, Clock::duration span)
+{
+    const EntryWatch watch = makeWatch();
+    return killAndCheck(installation, milliseconds(delay) + " after " + watched, [&](Clock::time_point) {
+        watch.wait(3 * span + 1s);
+        std::this_thread::sleep_for(delay);
+    });
+}
+
 void TestCrashConsistency::killedInstallLeavesNothingHalfInstalled_data()
 {
     QTest::addColumn<bool>("ofTheGame");
@@ -533,22 +560,22 @@ void TestCrashConsistency::killedInstallLeavesNothingHalfInstalled()
         if (!QFileInfo::exists(installation.destination))
             QCOMPARE(runDriver(installation).exitCode, 0);
         serveTheOther();
-        const BesideWatch watch = BesideWatch::moveAside(installation.destination);
-        const QString problem = killAndCheck(
-            installation, milliseconds(delay) + " after the old folder was moved aside", [&](Clock::time_point) {
-                watch.wait(3 * span + 1s);
-                std::this_thread::sleep_for(delay);
-            });
+        const QString problem = killAfterWatched(
+            installation, [&] { return EntryWatch::moveAside(installation.destination); }, delay,
+            "the old folder was moved aside", span);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
     for (const Clock::duration delay : afterStagingMade) {
         serveTheOther();
-        const BesideWatch watch = BesideWatch::staging(installation.destination);
-        const QString problem = killAndCheck(installation, milliseconds(delay) + " after the staging folder was made",
-                                             [&](Clock::time_point) {
-                                                 watch.wait(3 * span + 1s);
-                                                 std::this_thread::sleep_for(delay);
-                                             });
+        const QString problem = killAfterWatched(
+            installation, [&] { return EntryWatch::staging(installation.destination); }, delay,
+            "the staging folder was made", span);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    for (const Clock::duration delay : afterWholeDownload) {
+        serveTheOther();
+        const QString problem
+            = killAfterWatched(installation, &EntryWatch::wholeDownload, delay, "the whole archive was there", span);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
     qInfo("%lld kills, an uninterrupted installation taking %s: %s", static_cast<long long>(m_phases.size()),
