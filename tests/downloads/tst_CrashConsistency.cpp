@@ -134,7 +134,7 @@ public:
                  [](const QByteArray& made) { return made.startsWith(".staging-"); } };
     }
     // A whole archive moved into the downloads folder.
-    static EntryWatch wholeDownload()
+    static EntryWatch wholeDownload(const QString& /*folder*/)
     {
         const QString downloads = LauncherFolder::root() + "/Downloads";
         QDir().mkpath(downloads);
@@ -165,7 +165,21 @@ private:
     Matches m_matches;
 };
 
-using MakeWatch = std::function<EntryWatch()>;
+// A moment too short for a delay from the start to hit, and the kills that follow it instead.
+struct WatchedMoment
+{
+    QString description;
+    std::function<EntryWatch(const QString& destination)> watch;
+    QList<Clock::duration> delays;
+    // Whether the moment comes only when an installation replaces another.
+    bool onlyInAReplacement = false;
+};
+
+const QList<WatchedMoment> watchedMoments {
+    { "the old folder was moved aside", &EntryWatch::moveAside, afterMoveAside, true },
+    { "the staging folder was made", &EntryWatch::staging, afterStagingMade },
+    { "the whole archive was there", &EntryWatch::wholeDownload, afterWholeDownload },
+};
 
 // Pseudo-random bytes, which do not compress.
 QByteArray noise(QRandomGenerator& random, qsizetype size)
@@ -414,8 +428,8 @@ private:
     Installation engine();
     Clock::duration longestUninterrupted(const Installation& installation);
     QString killAndCheck(const Installation& installation, const QString& moment, const KillMoment& killMoment);
-    QString killAfterWatched(const Installation& installation, const MakeWatch& makeWatch, Clock::duration delay,
-                             const QString& watched, Clock::duration span);
+    QString killAfterWatched(const Installation& installation, const WatchedMoment& moment, Clock::duration delay,
+                             Clock::duration span);
 
     std::unique_ptr<HttpTestServer> m_server;
     QStringList m_phases;
@@ -518,11 +532,11 @@ QString TestCrashConsistency::killAndCheck(const Installation& installation, con
 }
 
 // Kills an installation `delay` after the watched moment, or once it has waited long enough for it.
-QString TestCrashConsistency::killAfterWatched(const Installation& installation, const MakeWatch& makeWatch,
-                                               Clock::duration delay, const QString& watched, Clock::duration span)
+QString TestCrashConsistency::killAfterWatched(const Installation& installation, const WatchedMoment& moment,
+                                               Clock::duration delay, Clock::duration span)
 {
-    const EntryWatch watch = makeWatch();
-    return killAndCheck(installation, milliseconds(delay) + " after " + watched, [&](Clock::time_point) {
+    const EntryWatch watch = moment.watch(installation.destination);
+    return killAndCheck(installation, milliseconds(delay) + " after " + moment.description, [&](Clock::time_point) {
         watch.wait(3 * span + 1s);
         std::this_thread::sleep_for(delay);
     });
@@ -555,29 +569,14 @@ void TestCrashConsistency::killedInstallLeavesNothingHalfInstalled()
                            [delay](Clock::time_point start) { std::this_thread::sleep_until(start + delay); });
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
-    for (const Clock::duration delay : afterMoveAside) {
-        // Only a replacement moves an old folder aside.
-        if (!QFileInfo::exists(installation.destination))
-            QCOMPARE(runDriver(installation).exitCode, 0);
-        serveTheOther();
-        const QString problem = killAfterWatched(
-            installation, [&] { return EntryWatch::moveAside(installation.destination); }, delay,
-            "the old folder was moved aside", span);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    }
-    for (const Clock::duration delay : afterStagingMade) {
-        serveTheOther();
-        const QString problem = killAfterWatched(
-            installation, [&] { return EntryWatch::staging(installation.destination); }, delay,
-            "the staging folder was made", span);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    }
-    for (const Clock::duration delay : afterWholeDownload) {
-        serveTheOther();
-        const QString problem
-            = killAfterWatched(installation, &EntryWatch::wholeDownload, delay, "the whole archive was there", span);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    }
+    for (const WatchedMoment& moment : watchedMoments)
+        for (const Clock::duration delay : moment.delays) {
+            if (moment.onlyInAReplacement && !QFileInfo::exists(installation.destination))
+                QCOMPARE(runDriver(installation).exitCode, 0);
+            serveTheOther();
+            const QString problem = killAfterWatched(installation, moment, delay, span);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
     qInfo("%lld kills, an uninterrupted installation taking %s: %s", static_cast<long long>(m_phases.size()),
           qPrintable(milliseconds(span)), qPrintable(countsByPhase(m_phases)));
     for (const QString& phase : phasesToHit)
