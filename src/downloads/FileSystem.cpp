@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include <fcntl.h>
@@ -50,8 +51,17 @@ QString reason(int error)
 
 void createFolder(const QString& folder)
 {
+    // An empty parent that another thread removes between its check and the making of the folder below it (the end of
+    // a run tidies the launcher's folder while the run's log is made there) fails the making: it is made again.
+    constexpr int attempts = 4;
+    const std::string path = QFile::encodeName(folder).toStdString();
     std::error_code error;
-    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        error.clear();
+        std::filesystem::create_directories(path, error);
+        if (error != std::errc::no_such_file_or_directory)
+            break;
+    }
     if (error)
         throw PlatformError(QCoreApplication::translate("FileSystem", "Could not create the folder \"%1\": %2")
                                 .arg(folder, QString::fromStdString(error.message())));
