@@ -2,6 +2,7 @@
 #include "base/PlatformError.h"
 #include "downloads/FileSystem.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
