@@ -3,13 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-// Enough for the widths one layout pass tries; a label that is resized by hand starts over when it is full.
-constexpr qsizetype keptHeights = 8;
-
-} // namespace
-
 WrappingLabel::WrappingLabel(QWidget* parent)
     : WrappingLabel(QString(), parent)
 { }

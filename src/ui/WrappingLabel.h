@@ -39,6 +39,9 @@ private:
     };
     Layout currentLayout() const;
 
+    // Enough for the widths one layout pass tries; a label that is resized by hand starts over when it is full.
+    static constexpr qsizetype keptHeights = 8;
+
     mutable Layout m_layout;
-    mutable QVarLengthArray<std::pair<int, int>, 8> m_heights;
+    mutable QVarLengthArray<std::pair<int, int>, keptHeights> m_heights;
 };
